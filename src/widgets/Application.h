@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Kivora developers
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+
+class Form;
+
+// An error raised by our window toolkit, shown to the player in an error box.
+class Error : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The application object: knows the main window (the first form created), the
+// application title, and reports every exception that escapes a handler in an
+// error box, after which the event loop goes on.
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    static Application *instance();
+
+    // "GAME.EXE" -> "Game": folder dropped, everything from the first "." on
+    // dropped, every character after the first in lower case.
+    static QString titleFromExecutable(const QString &path);
+    // The message, with a full stop added when its last character sorts above ".".
+    static QString errorText(const QString &message);
+
+    static QString title();
+
+    Form *mainForm() const;
+    // The first form registered becomes the main window; later ones are ordinary.
+    void registerForm(Form *form);
+
+    // Shows the main window and runs the event loop until the program ends.
+    int run();
+    // Ends the event loop once the handler that asked has returned to it.
+    void requestQuit();
+    bool quitRequested() const { return m_quitRequested; }
+
+    // Modal boxes captioned with the application title, centred on the screen.
+    static void reportError(const QString &message);
+    static void showMessage(const QString &text);
+
+private:
+    QPointer<Form> m_mainForm;
+    bool m_quitRequested = false;
+};
+
+// Runs one handler; an exception escaping it is reported in an error box.
+// Returns whether the handler ran to completion.
+template <typename F>
+bool runHandler(F &&handler) noexcept
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &e) {
+        Application::reportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Application::reportError(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+// A slot for connect(): calls (object->*member)() under runHandler.
+template <typename T>
+auto handler(T *object, void (T::*member)())
+{
+    return [object, member] { runHandler([&] { (object->*member)(); }); };
+}

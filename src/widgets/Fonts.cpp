@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Kivora developers
+#include "Fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace {
+void standIn(const QString &wanted, const QString &embeddedFile)
+{
+    const int id = QFontDatabase::addApplicationFont(embeddedFile);
+    if (id < 0)
+        return;
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (!families.isEmpty() && !QFontDatabase::hasFamily(wanted))
+        QFont::insertSubstitutions(wanted, families);
+}
+} // namespace
+
+void Fonts::install()
+{
+    standIn(kai, QStringLiteral(":/fonts/kai.ttf"));
+    standIn(display, QStringLiteral(":/fonts/display.ttf"));
+}

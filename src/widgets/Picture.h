@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Kivora developers
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+// A component that shows one picture from the resources, or nothing.
+// A picture is decoded the first time it is drawn; the decoded image is kept
+// and serves every component that shows the same picture.
+class Picture : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Picture(QWidget *parent = nullptr);
+
+    // Sets the picture; with auto-size on, the component takes its size.
+    void setPicture(const QString &resource);
+    QString picture() const { return m_resource; }
+    // The picture's pixel size as its file states it; empty without a picture.
+    QSize pictureSize() const { return m_pictureSize; }
+
+    void setAutoSize(bool on);
+    bool autoSize() const { return m_autoSize; }
+    // With stretch on, the picture is scaled to the component's rectangle,
+    // keeping or dropping whole rows and columns.
+    void setStretch(bool on);
+    bool stretch() const { return m_stretch; }
+
+    QSize sizeHint() const override;
+
+    // The decoded picture for a resource, decoded at the first call.
+    static QPixmap decoded(const QString &resource);
+    // How many pictures have been decoded so far in this process.
+    static int decodeCount();
+
+signals:
+    void pressed();   // any button, the second press of a double click included
+    void clicked();   // left button pressed and released inside
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QString m_resource;
+    QSize m_pictureSize;
+    bool m_autoSize = false;
+    bool m_stretch = false;
+    bool m_leftDown = false;
+};

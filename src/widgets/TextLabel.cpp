@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Kivora developers
+#include "TextLabel.h"
+
+#include <QMouseEvent>
+
+TextLabel::TextLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setAutoFillBackground(true);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMargin(0);
+    setContentsMargins(0, 0, 0, 0);
+}
+
+void TextLabel::setText(const QString &text)
+{
+    QLabel::setText(text);
+    adjustSize();
+}
+
+void TextLabel::setFontColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+QColor TextLabel::fontColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void TextLabel::setBoxColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+}
+
+void TextLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        adjustSize();
+}
+
+void TextLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_leftDown = event->button() == Qt::LeftButton;
+}
+
+void TextLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_leftDown)
+        return;
+    m_leftDown = false;
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void TextLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    // Taken here: a move over the label is not a move over what lies beneath.
+    event->accept();
+    emit mouseMoved();
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Kivora developers
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A one-line text on an opaque box that sizes itself to its text, in its own
+// font and colour. Its top-left corner stays put when the text changes.
+class TextLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TextLabel(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    void setFontColor(const QColor &color);
+    QColor fontColor() const;
+    void setBoxColor(const QColor &color);
+
+signals:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool m_leftDown = false;
+};

@@ -1,0 +1,147 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Kivora developers
+"""What the scene generator and the scene checker share: the 25 differences
+read from src/LevelTable.h, the rectangle arithmetic between panel and
+picture coordinates, and a reader of the JPEG frame and restart headers."""
+
+import re
+import struct
+from dataclasses import dataclass
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+LEVEL_TABLE = REPO / "src" / "LevelTable.h"
+SCENE_DIR = REPO / "assets" / "scenes"
+
+SCENE_SIZE = 350
+SCENE_OFFSET = 4      # a scene picture's top-left corner inside its panel
+MARKER_SIZE = 40
+BLOCK = 8             # JPEG's DCT block edge
+
+# Level 3's pair carries a restart marker after every MCU row; the others none.
+RESTART_LEVELS = {3}
+MCUS_PER_ROW = -(-SCENE_SIZE // BLOCK)
+
+
+@dataclass(frozen=True)
+class Rect:
+    """Columns x0 .. x1 - 1 and rows y0 .. y1 - 1."""
+    x0: int
+    y0: int
+    x1: int
+    y1: int
+
+    def intersect(self, o):
+        return Rect(max(self.x0, o.x0), max(self.y0, o.y0), min(self.x1, o.x1), min(self.y1, o.y1))
+
+    def inner_blocks(self):
+        """The largest block-aligned rectangle inside this one (may be empty)."""
+        bx0 = -(-self.x0 // BLOCK) * BLOCK
+        by0 = -(-self.y0 // BLOCK) * BLOCK
+        return Rect(bx0, by0, max(bx0, self.x1 // BLOCK * BLOCK), max(by0, self.y1 // BLOCK * BLOCK))
+
+    @property
+    def width(self):
+        return self.x1 - self.x0
+
+    @property
+    def height(self):
+        return self.y1 - self.y0
+
+    def empty(self):
+        return self.width <= 0 or self.height <= 0
+
+
+@dataclass(frozen=True)
+class Difference:
+    level: int
+    hotspot: str
+    marker: str
+    hot: Rect       # picture coordinates, clipped to the picture
+    ring: Rect      # the marker square, picture coordinates (may reach past the picture)
+
+    def editable(self):
+        """Where a difference may be drawn: whole 8 x 8 blocks inside both the
+        hotspot and the marker square, so the other blocks encode identically
+        and the ring circles the change once found."""
+        picture = Rect(0, 0, SCENE_SIZE, SCENE_SIZE)
+        return self.hot.intersect(self.ring).intersect(picture).inner_blocks()
+
+
+_ROW = re.compile(
+    r'\{\s*(\d+)\s*,\s*"(\w+)"\s*,\s*\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}\s*,'
+    r'\s*"(\w+)"\s*,\s*\{\s*(\d+)\s*,\s*(\d+)\s*,\s*markerSize\s*,\s*markerSize\s*\}\s*\}')
+
+
+def read_differences(path=LEVEL_TABLE):
+    text = path.read_text(encoding="utf-8")
+    body = text[text.index("differences{{"):]
+    body = body[:body.index("}};")]
+    diffs = []
+    for m in _ROW.finditer(body):
+        level = int(m[1])
+        left, top, width, height = (int(v) - o for v, o in zip(m.group(3, 4, 5, 6), (SCENE_OFFSET, SCENE_OFFSET, 0, 0)))
+        mleft, mtop = int(m[8]) - SCENE_OFFSET, int(m[9]) - SCENE_OFFSET
+        hot = Rect(left, top, left + width, top + height).intersect(Rect(0, 0, SCENE_SIZE, SCENE_SIZE))
+        ring = Rect(mleft, mtop, mleft + MARKER_SIZE, mtop + MARKER_SIZE)
+        diffs.append(Difference(level, m[2], m[7], hot, ring))
+    if len(diffs) != 25 or sorted({d.level for d in diffs}) != [1, 2, 3, 4, 5]:
+        raise SystemExit(f"{path}: expected 25 differences over levels 1-5, read {len(diffs)}")
+    return diffs
+
+
+def scene_paths(level):
+    return SCENE_DIR / f"level{level}-click.jpg", SCENE_DIR / f"level{level}-reference.jpg"
+
+
+@dataclass
+class JpegHeader:
+    sof: int                 # 0xC0 for baseline
+    precision: int
+    width: int
+    height: int
+    components: list         # (id, h, v, quant table)
+    restart_interval: int    # 0 when there is no DRI segment
+    jfif: bool
+    rst_markers: int         # RSTn markers in the entropy-coded data
+
+
+def read_jpeg_header(data: bytes) -> JpegHeader:
+    if data[:2] != b"\xff\xd8":
+        raise ValueError("no SOI")
+    pos = 2
+    hdr = JpegHeader(0, 0, 0, 0, [], 0, False, 0)
+    while pos < len(data):
+        if data[pos] != 0xFF:
+            raise ValueError(f"expected a marker at {pos}")
+        marker = data[pos + 1]
+        if marker == 0xFF:
+            pos += 1
+            continue
+        if marker == 0xD9:
+            break
+        length = struct.unpack(">H", data[pos + 2:pos + 4])[0]
+        seg = data[pos + 4:pos + 2 + length]
+        if marker == 0xE0 and seg[:5] == b"JFIF\0":
+            hdr.jfif = True
+        elif 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            hdr.sof = marker
+            hdr.precision, hdr.height, hdr.width, n = struct.unpack(">BHHB", seg[:6])
+            hdr.components = [(seg[6 + 3 * i], seg[7 + 3 * i] >> 4, seg[7 + 3 * i] & 15, seg[8 + 3 * i])
+                              for i in range(n)]
+        elif marker == 0xDD:
+            hdr.restart_interval = struct.unpack(">H", seg[:2])[0]
+        pos += 2 + length
+        if marker == 0xDA:
+            # Entropy-coded data runs to the next marker that is neither a
+            # stuffed zero nor a restart marker.
+            while pos < len(data) - 1:
+                if data[pos] == 0xFF and data[pos + 1] != 0:
+                    if 0xD0 <= data[pos + 1] <= 0xD7:
+                        hdr.rst_markers += 1
+                    else:
+                        break
+                    pos += 2
+                else:
+                    pos += 1
+    return hdr
