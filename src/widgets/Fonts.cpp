@@ -20,6 +20,6 @@ void standIn(const QString &wanted, const QString &embeddedFile)
 
 void Fonts::install()
 {
-    standIn(kai, QStringLiteral(":/fonts/kai.ttf"));
-    standIn(display, QStringLiteral(":/fonts/display.ttf"));
+    standIn(kai, QStringLiteral(":/fonts/UKaiTW-Kivora.ttf"));
+    standIn(display, QStringLiteral(":/fonts/ComicNeue-Bold-Kivora.otf"));
 }
