@@ -6,6 +6,7 @@
 #include "Form.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 
 Application::Application(int &argc, char **argv)
@@ -13,6 +14,7 @@ Application::Application(int &argc, char **argv)
 {
     // Only a close request on the main window ends the program.
     setQuitOnLastWindowClosed(false);
+    setWindowIcon(QIcon(QStringLiteral(":/kivora.ico")));
     Fonts::install();
 }
 
