@@ -98,13 +98,27 @@ wait_window '^Kivora－Velune$' 3 >/dev/null || fail "winning the fifth level di
 xdotool search --onlyvisible --name '第五關' >/dev/null 2>&1 && fail "the stage window stayed up after the win"
 shot 5-title-after-win
 
+# Waits for the game to end by itself; fails unless it ends with status 0.
+expect_exit() {
+    local what=$1
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game" 2>/dev/null && fail "$what did not end the program"
+    local status=0
+    wait "$game" || status=$?
+    ((status == 0)) || fail "$what ended the program with status $status"
+}
+
 wmctrl -c 'Kivora－Velune' || fail "could not ask the window manager to close the title window"
-for ((i = 0; i < 50; i++)); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game" 2>/dev/null && fail "closing the title window did not end the program"
-status=0
-wait "$game" || status=$?
-((status == 0)) || fail "the program ended with status $status"
+expect_exit "closing the title window"
+
+# A second run: a close request on the splash window, the main window, ends
+# the program at once.
+"$binary" &
+game=$!
+wait_window '^Form2$' 10 >/dev/null || fail "the splash window never appeared on the second run"
+wmctrl -c 'Form2' || fail "could not ask the window manager to close the splash window"
+expect_exit "closing the splash window"
 echo "playthrough: 1 passed, 0 failed"
