@@ -5,11 +5,14 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "widgets/Application.h"
 #include "widgets/Timer.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <functional>
 
 #include <memory>
 
@@ -55,3 +58,18 @@ struct ModalBoxReader {
         });
     }
 };
+
+// Runs action inside the event loop and tells whether it ended the loop the
+// way the program ends. The guard only fires when the program failed to end.
+// The application's quit flag stays set once any earlier case has ended the
+// program, so the loop's exit code is what tells this case apart.
+inline bool endsTheProgram(const std::function<void()> &action)
+{
+    QTimer::singleShot(0, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(2000);
+    return QCoreApplication::exec() == 0 && Application::instance()->quitRequested();
+}
+
