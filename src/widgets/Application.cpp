@@ -18,8 +18,6 @@ Application::Application(int &argc, char **argv)
     Fonts::install();
 }
 
-Application::~Application() = default;
-
 Application *Application::instance()
 {
     return static_cast<Application *>(QCoreApplication::instance());

@@ -27,7 +27,6 @@ class Application : public QApplication
 
 public:
     Application(int &argc, char **argv);
-    ~Application() override;
 
     static Application *instance();
 

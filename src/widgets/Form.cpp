@@ -17,7 +17,6 @@ Form::Form(const QSize &clientSize, const QSize &outerSize, QWidget *parent)
     , m_clientSize(clientSize)
     , m_outerSize(outerSize)
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     m_clientArea->setObjectName(QStringLiteral("clientArea"));
     m_clientArea->resize(clientSize);
     m_clientArea->installEventFilter(this);
