@@ -8,7 +8,9 @@
 #include "widgets/Application.h"
 #include "widgets/Timer.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -36,6 +38,12 @@ struct Forms {
         Form3 = nullptr;
     }
 };
+
+// A menu bar entry by its name.
+inline QAction *menuEntry(QMenuBar *bar, const char *name)
+{
+    return bar->findChild<QAction *>(QString::fromLatin1(name));
+}
 
 // Closes the modal message box that comes up next, remembering what it said.
 struct ModalBoxReader {

@@ -10,11 +10,6 @@
 
 namespace {
 
-QAction *menuEntry(QMenuBar *bar, const char *name)
-{
-    return bar->findChild<QAction *>(QString::fromLatin1(name));
-}
-
 // Largest difference in any colour channel between two pixels.
 int channelDistance(QRgb a, QRgb b)
 {

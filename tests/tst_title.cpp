@@ -18,11 +18,6 @@ const QColor red(255, 0, 0);
 const QColor maroon(128, 0, 0);
 const QColor white(255, 255, 255);
 
-QAction *menuEntry(QMenuBar *bar, const char *name)
-{
-    return bar->findChild<QAction *>(QString::fromLatin1(name));
-}
-
 // Plays the stage window on a little: level 1 done, some time gone.
 void advanceTheGame()
 {
