@@ -221,9 +221,11 @@ void TForm3::FormShow()
         clickPanel(level)->show();
         referencePanel(level)->show();
     }
-    Timer1->setEnabled(true);
     for (Picture *marker : m_markers)
         marker->hide();
+    // Last, so that a timer the system refuses leaves a clean level 1 under
+    // its error box rather than the rings of the game before.
+    Timer1->setEnabled(true);
 }
 
 void TForm3::Timer1Timer()

@@ -136,6 +136,7 @@ private slots:
 
     void everyGameStartsAtLevelOneWithEightySeconds_data();
     void everyGameStartsAtLevelOneWithEightySeconds();
+    void aRefusedTimerAtTheResetLeavesACleanLevelOne();
     void theCountdownTicksDownAndRunsOutAtZero_data();
     void theCountdownTicksDownAndRunsOutAtZero();
     void pressesCostTwoSecondsOnlyOnTheSceneAndOnShownMarkers_data();
@@ -144,12 +145,15 @@ private slots:
     void aHotspotFindsItsDifferenceAnywhereInsideIt();
     void findingTheLastDifferenceOfALevelMovesOn_data();
     void findingTheLastDifferenceOfALevelMovesOn();
+    void aDoubleClickOnALevelsLastDifferenceFindsNothingInTheNext_data();
+    void aDoubleClickOnALevelsLastDifferenceFindsNothingInTheNext();
     void aFoundDifferenceClickedAgainChangesNothing();
     void aWholeGameThroughAllTwentyFiveDifferences();
     void closingTheStageMidLevelReturnsToTheTitle();
     void aboutShowsTheSplashAndTheGameRunsOnBehindIt();
     void theWebLinksOpenTheSameHomePagesAsTheTitleWindow();
     void theAnswerIsAJokeAndTimeCanRunOutWhileItIsShown();
+    void theRealCountdownKeepsTickingBehindTheAnswerBox();
     void closeFromTheStageMenuEndsTheProgram();
 
 private:
@@ -169,6 +173,7 @@ void TestStageRules::init()
 
 void TestStageRules::cleanup()
 {
+    Timer::setRefuseStarts(false);
     forms.reset();
 }
 
@@ -235,6 +240,34 @@ void TestStageRules::everyGameStartsAtLevelOneWithEightySeconds()
     findDifference(0);
     QCOMPARE(shownMarkers(), QStringList{"Image7"});
     QVERIFY(Form3->marker(0)->isVisible());
+}
+
+void TestStageRules::aRefusedTimerAtTheResetLeavesACleanLevelOne()
+{
+    // A game that got to level 2 with rings showing, then closed.
+    startGame();
+    finishLevel(1);
+    findDifference(differencesOf(2)[0]);
+    Form3->setCountdown(17);
+    Form3->close();
+    QVERIFY(Form3->isHidden());
+
+    Timer::setRefuseStarts(true);
+    ModalBoxReader box;
+    box.armOnce();
+    Form1->Label3Click();
+
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString("Not enough timers available."));
+    // The error box stands over a whole level 1, shown all the same.
+    QVERIFY(Form3->isVisible());
+    QCOMPARE(countdownText(), QString("80"));
+    QCOMPARE(Form3->windowTitle(), QString("Kivora 第一關"));
+    QCOMPARE(Form3->currentLevel(), 1);
+    for (int level = 1; level <= LevelTable::levelCount; ++level)
+        QVERIFY(!Form3->clickPanel(level)->isHidden());
+    QCOMPARE(shownMarkers(), QStringList());
+    QVERIFY(!Form3->Timer1->isEnabled());
 }
 
 void TestStageRules::theCountdownTicksDownAndRunsOutAtZero_data()
@@ -316,6 +349,9 @@ void TestStageRules::pressesCostTwoSecondsOnlyOnTheSceneAndOnShownMarkers_data()
     QTest::newRow("found hotspot inside its marker is free") << 1 << "Image3" << image3Middle << Qt::LeftButton << false << 80 << 80;
     QTest::newRow("right press on a hotspot is free") << 1 << "" << image3Middle << Qt::RightButton << false << 80 << 80;
     QTest::newRow("middle press on a hotspot is free") << 1 << "" << image3Middle << Qt::MiddleButton << false << 80 << 80;
+    QTest::newRow("back button on the scene is free") << 1 << "" << scene << Qt::BackButton << false << 80 << 80;
+    QTest::newRow("forward button on a shown marker is free") << 1 << "Image3" << image7Rim << Qt::ForwardButton << false << 80 << 80;
+    QTest::newRow("back button double click on the scene is free") << 1 << "" << scene << Qt::BackButton << true << 80 << 80;
     QTest::newRow("reference picture is free") << 1 << "" << reference << Qt::LeftButton << false << 80 << 80;
     QTest::newRow("click panel frame is free") << 1 << "" << clickFrame << Qt::LeftButton << false << 80 << 80;
     QTest::newRow("reference panel frame is free") << 1 << "" << referenceFrame << Qt::LeftButton << false << 80 << 80;
@@ -463,6 +499,44 @@ void TestStageRules::findingTheLastDifferenceOfALevelMovesOn()
         QVERIFY(!Form3->clickPanel(5)->isHidden());
         QVERIFY(!Application::instance()->quitRequested());
     }
+}
+
+void TestStageRules::aDoubleClickOnALevelsLastDifferenceFindsNothingInTheNext_data()
+{
+    // The first click of the double click finds the level's last difference;
+    // its second press lands on the next level's pair, which now lies on top.
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("last");      // hotspot double-clicked last
+    QTest::addColumn<QPoint>("at");         // click-panel coordinates
+    QTest::addColumn<QString>("countdown"); // after the double click
+    QTest::newRow("Image32 over level 4's hair strip Image44") << 3 << "Image32" << QPoint(20, 220) << "30";
+    QTest::newRow("Image3 over level 2's scene: still a wrong press") << 1 << "Image3" << QPoint(188, 110) << "58";
+}
+
+void TestStageRules::aDoubleClickOnALevelsLastDifferenceFindsNothingInTheNext()
+{
+    QFETCH(int, level);
+    QFETCH(QString, last);
+    QFETCH(QPoint, at);
+    QFETCH(QString, countdown);
+
+    startGame();
+    for (int l = 1; l < level; ++l)
+        finishLevel(l);
+    const int lastIndex = differenceByHotspot(last);
+    QVERIFY(toQRect(LevelTable::differences[lastIndex].hotspotRect).contains(at));
+    for (int i : differencesOf(level)) {
+        if (i != lastIndex)
+            findDifference(i);
+    }
+
+    clickInPanel(at, Qt::LeftButton, Press::DoubleClick);
+
+    QCOMPARE(Form3->currentLevel(), level + 1);
+    QCOMPARE(Form3->windowTitle(), qs(LevelTable::level(level + 1).caption));
+    QCOMPARE(countdownText(), countdown);
+    for (int i : differencesOf(level + 1))
+        QVERIFY2(Form3->marker(i)->isHidden(), qPrintable(Form3->marker(i)->objectName()));
 }
 
 void TestStageRules::aFoundDifferenceClickedAgainChangesNothing()
@@ -627,6 +701,31 @@ void TestStageRules::theAnswerIsAJokeAndTimeCanRunOutWhileItIsShown()
     QCOMPARE(countdownText(), QString("0"));
     QVERIFY(Form3->isHidden());
     QVERIFY(Form1->isVisible());
+}
+
+// The one test on real time: the box's own event loop must deliver the
+// countdown's real ticks, so no pause around the box may slip through.
+void TestStageRules::theRealCountdownKeepsTickingBehindTheAnswerBox()
+{
+    startGame(false);
+    Form3->setCountdown(50);
+    bool boxUp = false;
+    bool enabledInBox = false;
+    bool tickedInBox = false;
+    QTimer::singleShot(0, Form3, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        boxUp = box != nullptr;
+        enabledInBox = Form3->Timer1->isEnabled();
+        tickedInBox = QTest::qWaitFor([] { return Form3->countdown() < 50; }, 5000);
+        if (box)
+            box->accept();
+    });
+    menuEntry(Form3->MainMenu1, "R1")->trigger();
+
+    QVERIFY(boxUp);
+    QVERIFY(enabledInBox);
+    QVERIFY(tickedInBox);
+    QVERIFY(Form3->Timer1->isEnabled());
 }
 
 // Last: the request to end the program is not taken back within a run.

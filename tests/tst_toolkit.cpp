@@ -144,7 +144,7 @@ void TestToolkit::pictureReportsPressesOfEveryButtonAndLeftClicksInside_data()
     QTest::newRow("right click") << Qt::RightButton << false << inside << 1 << 0;
     QTest::newRow("middle click") << Qt::MiddleButton << false << inside << 1 << 0;
     QTest::newRow("left released outside") << Qt::LeftButton << false << QPoint(50, 50) << 1 << 0;
-    QTest::newRow("left double click") << Qt::LeftButton << true << inside << 2 << 2;
+    QTest::newRow("left double click: its second half is no click") << Qt::LeftButton << true << inside << 2 << 1;
     QTest::newRow("right double click") << Qt::RightButton << true << inside << 2 << 0;
 }
 

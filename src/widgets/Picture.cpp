@@ -76,10 +76,31 @@ void Picture::paintEvent(QPaintEvent *)
         painter.drawPixmap(0, 0, pixmap);
 }
 
+namespace {
+// Side buttons (back, forward and the like) press nothing.
+bool pressesPictures(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+} // namespace
+
 void Picture::mousePressEvent(QMouseEvent *event)
 {
+    if (!pressesPictures(event->button()))
+        return;
     if (event->button() == Qt::LeftButton)
         m_leftDown = true;
+    emit pressed();
+}
+
+void Picture::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is a press, but never the start of
+    // a click: when the first click finished a level, this press lands on
+    // the next level's pair and must not find a difference there for free.
+    if (!pressesPictures(event->button()))
+        return;
+    m_leftDown = false;
     emit pressed();
 }
 

@@ -37,13 +37,14 @@ public:
     static int decodeCount();
 
 signals:
-    void pressed();   // any button, the second press of a double click included
-    void clicked();   // left button pressed and released inside
+    void pressed();   // left, right or middle button, the second press of a double click included
+    void clicked();   // left button pressed and released inside, not as a double click's second half
     void mouseMoved();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
