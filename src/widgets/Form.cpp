@@ -40,6 +40,11 @@ QPoint Form::centredPosition(const QSize &screen, const QSize &outer)
 
 void Form::showForm()
 {
+    // Show always leaves the window on screen: a minimised one comes back in
+    // its earlier placement (a maximised one stays maximised). A hidden window
+    // is restored before it is mapped, so it never appears minimised.
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isHidden()) {
         runHandler([this] { FormShow(); });
         if (!m_shownBefore) {

@@ -21,7 +21,8 @@ public:
     Form(const QSize &clientSize, const QSize &outerSize, QWidget *parent = nullptr);
 
     // Show: when hidden, runs FormShow, centres the window at its first showing
-    // only, and makes it visible. Always raises and activates it.
+    // only, and makes it visible. Always restores it when minimised, raises
+    // and activates it.
     void showForm();
     // Hide: only hides. No handler runs; timers keep running.
     void hideForm();
