@@ -111,6 +111,7 @@ void TestSplash::handsOverToTheTitleWindowOnTheThirdTickAfterEachShowing()
     showSplash();
     QVERIFY(Form2->isVisible());
     QVERIFY(Form2->Timer1->isEnabled());
+    QCOMPARE(Form2->Timer1->interval(), 1000);   // three ticks are three seconds
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form2));
 
     for (int tick = 1; tick <= 2; ++tick) {

@@ -53,6 +53,7 @@ private slots:
     void hoverColouring();
     void goShowsTheStageWindowAndHidesTheTitle_data();
     void goShowsTheStageWindowAndHidesTheTitle();
+    void theMenuBarHasFourEntriesWithTheirAccessKeys();
     void webLinksOpenTheirAddressAndChangeNoWindow_data();
     void webLinksOpenTheirAddressAndChangeNoWindow();
     void aboutShowsTheSplashInFrontOfTheTitle();
@@ -281,6 +282,26 @@ void TestTitle::goShowsTheStageWindowAndHidesTheTitle()
     } else {
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form3));
     }
+}
+
+void TestTitle::theMenuBarHasFourEntriesWithTheirAccessKeys()
+{
+    QCOMPARE(Form1->menuBar(), Form1->MainMenu1);
+    QStringList names;
+    QStringList captions;
+    QList<QKeySequence> keys;
+    for (QAction *entry : Form1->MainMenu1->actions()) {
+        names << entry->objectName();
+        captions << entry->text();
+        keys << QKeySequence::mnemonic(entry->text());
+        QVERIFY(!entry->menu());
+        QVERIFY(entry->shortcut().isEmpty());
+    }
+    QCOMPARE(names, QStringList({"N9", "N10", "About1", "E3"}));
+    // The web links show their added letter in parentheses; About marks its own A.
+    QCOMPARE(captions, QStringList({"Dorvane(&Y)", "Pellisar(&Z)", "&About", "Close(&E)"}));
+    QCOMPARE(keys, QList<QKeySequence>({QKeySequence("Alt+Y"), QKeySequence("Alt+Z"),
+                                        QKeySequence("Alt+A"), QKeySequence("Alt+E")}));
 }
 
 void TestTitle::webLinksOpenTheirAddressAndChangeNoWindow_data()
