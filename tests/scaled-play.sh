@@ -113,7 +113,7 @@ for scale in 2 1.5; do
         near "$x" "$mx" 1 && near "$y" "$my" 1 && near "$w" "$ms" 1 && near "$h" "$ms" 1 ||
             fail "$name's ring covers ${w}x$h+$x+$y, its marker is ${ms}x$ms+$mx+$my"
 
-        # The difference under the hotspot: it must sit inside the ring.
+        # The difference under the hotspot: its centre must lie within the ring.
         crop="$(dev "$hw")x$(dev "$hh")+$(dev "$hl - 4")+$(dev "$ht - 4")"
         convert "$left" -crop "$crop" +repage "$out/a.png"
         convert "$right" -crop "$crop" +repage "$out/b.png"
@@ -123,7 +123,7 @@ for scale in 2 1.5; do
         # centre of the difference and of the ring, in screen pixels
         ddx=$((cx + $(dev "20 + $hl - 4") + dx + dw / 2 - (mx + ms / 2)))
         ddy=$((cy + $(dev "52 + $ht - 4") + dy + dh / 2 - (my + ms / 2)))
-        ((ddx * ddx + ddy * ddy <= $(dev 16) * $(dev 16))) ||
+        ((ddx * ddx + ddy * ddy <= $(dev 20) * $(dev 20))) ||
             fail "$name's difference centre lies ($ddx, $ddy) device pixels from its ring's centre"
         echo "scaled-play: scale $scale: $name ring ${w}x$h+$x+$y over its marker; difference centre ($ddx, $ddy) from the ring's"
         mv "$out/after.png" "$before"

@@ -10,8 +10,9 @@
 // A picture is decoded the first time it is drawn; the decoded image is kept
 // and serves every component that shows the same picture. On a screen of
 // device pixel ratio 1 the picture is drawn as its file has it; on a denser
-// screen it comes from its double rendition "name@2x.ext" where one exists,
-// pixel for pixel at ratio 2 and scaled smoothly at any other ratio.
+// screen it comes from its double rendition "name@2x.ext" where one exists:
+// pixel for pixel where that has exactly the device pixels needed (ratio 2,
+// own size), otherwise scaled smoothly.
 class Picture : public QWidget
 {
     Q_OBJECT
