@@ -6,6 +6,7 @@
 #include "widgets/Fonts.h"
 #include "widgets/Picture.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFontInfo>
 #include <QImageReader>
@@ -74,12 +75,14 @@ QStringList pairFaults(const QImage &click, const QImage &reference, const QList
 }
 
 struct JpegLayout {
+    QString jfifVersion; // "1.02"
     QString sampling;    // "4:4:4" or "4:2:0"
     int restartInterval = 0;
+    int mcusAcross = 0;  // MCUs in one row: a restart interval of one MCU row
     bool baseline = false;
 };
 
-// Reads the frame and restart-interval markers of a JPEG file.
+// Reads the JFIF header, frame and restart-interval markers of a JPEG file.
 JpegLayout jpegLayout(const QByteArray &data)
 {
     JpegLayout layout;
@@ -87,12 +90,17 @@ JpegLayout jpegLayout(const QByteArray &data)
     while (i + 4 <= data.size() && uchar(data[i]) == 0xFF) {
         const uchar marker = uchar(data[i + 1]);
         const int length = (uchar(data[i + 2]) << 8) | uchar(data[i + 3]);
-        if (marker == 0xC0 || marker == 0xC2) {
+        if (marker == 0xE0 && data.mid(i + 4, 5) == QByteArray("JFIF", 5)) {
+            layout.jfifVersion = QStringLiteral("%1.%2").arg(uchar(data[i + 9])).arg(uchar(data[i + 10]), 2, 10, QChar(u'0'));
+        } else if (marker == 0xC0 || marker == 0xC2) {
             layout.baseline = marker == 0xC0;
             const uchar luma = uchar(data[i + 4 + 7]);
             layout.sampling = luma == 0x11 ? QStringLiteral("4:4:4")
                             : luma == 0x22 ? QStringLiteral("4:2:0")
                                            : QString::number(luma, 16);
+            const int width = (uchar(data[i + 7]) << 8) | uchar(data[i + 8]);
+            const int mcu = luma == 0x22 ? 16 : 8;
+            layout.mcusAcross = (width + mcu - 1) / mcu;
         } else if (marker == 0xDD) {
             layout.restartInterval = (uchar(data[i + 4]) << 8) | uchar(data[i + 5]);
         } else if (marker == 0xDA) {
@@ -101,6 +109,33 @@ JpegLayout jpegLayout(const QByteArray &data)
         i += 2 + length;
     }
     return layout;
+}
+
+JpegLayout jpegLayout(const QString &resource)
+{
+    QFile file(resource);
+    return file.open(QIODevice::ReadOnly) ? jpegLayout(file.readAll()) : JpegLayout();
+}
+
+// The picture files compiled in, double renditions left out.
+QStringList pictureResources()
+{
+    QStringList pictures;
+    QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.jpg"), QStringLiteral("*.gif"), QStringLiteral("*.ico")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains(QStringLiteral("@2x.")))
+            pictures << path;
+    }
+    pictures.sort();
+    return pictures;
+}
+
+QString doubleRendition(const QString &resource)
+{
+    const qsizetype dot = resource.lastIndexOf(u'.');
+    return resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
 }
 
 } // namespace
@@ -112,6 +147,8 @@ class TestAssets : public QObject
 private slots:
     void everyPictureLoadsWithItsSizeAndEncoding_data();
     void everyPictureLoadsWithItsSizeAndEncoding();
+    void everyJpegIsJfif102AndEveryDoubleRenditionIsItsPictureAtTwiceTheSize_data();
+    void everyJpegIsJfif102AndEveryDoubleRenditionIsItsPictureAtTwiceTheSize();
     void scenePairsDifferOnlyAndVisiblyInsideTheirHotspots_data();
     void scenePairsDifferOnlyAndVisiblyInsideTheirHotspots();
     void thePairCheckerCatchesABrokenPair();
@@ -162,6 +199,49 @@ void TestAssets::everyPictureLoadsWithItsSizeAndEncoding()
         QVERIFY(layout.baseline);
         QCOMPARE(layout.sampling, sampling);
         QCOMPARE(layout.restartInterval, restartInterval);
+    }
+}
+
+void TestAssets::everyJpegIsJfif102AndEveryDoubleRenditionIsItsPictureAtTwiceTheSize_data()
+{
+    QTest::addColumn<QString>("resource");
+    const QStringList pictures = pictureResources();
+    QVERIFY(pictures.size() >= 13);
+    for (const QString &picture : pictures)
+        QTest::newRow(qPrintable(picture)) << picture;
+}
+
+void TestAssets::everyJpegIsJfif102AndEveryDoubleRenditionIsItsPictureAtTwiceTheSize()
+{
+    QFETCH(QString, resource);
+    QImageReader single(resource);
+    const QByteArray format = single.format();
+    const QImage singleImage = single.read();
+    QVERIFY(!singleImage.isNull());
+    const JpegLayout singleLayout = jpegLayout(resource);
+    if (format == "jpeg")
+        QCOMPARE(singleLayout.jfifVersion, QStringLiteral("1.02"));
+
+    const QString doubled = doubleRendition(resource);
+    if (!QFile::exists(doubled))
+        return;
+    QImageReader reader(doubled);
+    QCOMPARE(reader.format(), format);
+    const QImage doubleImage = reader.read();
+    QCOMPARE(doubleImage.size(), singleImage.size() * 2);
+    QCOMPARE(doubleImage.hasAlphaChannel(), singleImage.hasAlphaChannel());
+    if (format != "jpeg")
+        return;
+    const JpegLayout doubleLayout = jpegLayout(doubled);
+    QCOMPARE(doubleLayout.jfifVersion, QStringLiteral("1.02"));
+    QVERIFY(doubleLayout.baseline);
+    QCOMPARE(doubleLayout.sampling, singleLayout.sampling);
+    // No restart markers in both, or one after every MCU row in both.
+    if (singleLayout.restartInterval == 0) {
+        QCOMPARE(doubleLayout.restartInterval, 0);
+    } else {
+        QCOMPARE(singleLayout.restartInterval, singleLayout.mcusAcross);
+        QCOMPARE(doubleLayout.restartInterval, doubleLayout.mcusAcross);
     }
 }
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Kivora developers
 #include "Picture.h"
 
+#include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -14,6 +15,51 @@ QHash<QString, QPixmap> &decodedPictures()
     return pictures;
 }
 int decodes = 0;
+
+// "name@2x.ext" beside "name.ext": the same picture at double resolution.
+QString doubleRendition(const QString &resource)
+{
+    const qsizetype dot = resource.lastIndexOf(u'.');
+    if (dot <= resource.lastIndexOf(u'/'))
+        return resource + QStringLiteral("@2x");
+    return resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
+}
+
+bool hasDoubleRendition(const QString &resource)
+{
+    static QHash<QString, bool> known;
+    auto it = known.find(resource);
+    if (it == known.end())
+        it = known.insert(resource, QFile::exists(doubleRendition(resource)));
+    return *it;
+}
+
+// The picture as drawn on a device of pixel ratio dpr (not 1) over a logical
+// size: the double rendition where dpr > 1 and one exists, otherwise the
+// picture itself; taken pixel for pixel where it has exactly the device size
+// needed, scaled smoothly otherwise. Every scaled copy is made once and
+// shared by all components that draw the same picture at the same size.
+QPixmap rendition(const QString &resource, QSize logical, qreal dpr)
+{
+    const bool useDouble = dpr > 1 && hasDoubleRendition(resource);
+    const QString file = useDouble ? doubleRendition(resource) : resource;
+    const QPixmap source = Picture::decoded(file);
+    const QSize device = (QSizeF(logical) * dpr).toSize();
+    if (source.size() == device && source.devicePixelRatio() == dpr)
+        return source;
+
+    static QHash<QString, QPixmap> scaled;
+    const QString key = QStringLiteral("%1 %2x%3 %4").arg(file).arg(device.width()).arg(device.height()).arg(dpr);
+    auto it = scaled.find(key);
+    if (it == scaled.end()) {
+        QPixmap copy = source.size() == device
+            ? source.copy()
+            : QPixmap::fromImage(source.toImage().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        copy.setDevicePixelRatio(dpr);
+        it = scaled.insert(key, copy);
+    }
+    return *it;
+}
 } // namespace
 
 Picture::Picture(QWidget *parent)
@@ -27,7 +73,11 @@ QPixmap Picture::decoded(const QString &resource)
     auto it = pictures.find(resource);
     if (it == pictures.end()) {
         ++decodes;
-        it = pictures.insert(resource, QPixmap(resource));
+        QPixmap pixmap(resource);
+        // A double rendition covers its logical size with twice the pixels.
+        if (resource.contains(QStringLiteral("@2x.")))
+            pixmap.setDevicePixelRatio(2);
+        it = pictures.insert(resource, pixmap);
     }
     return *it;
 }
@@ -68,12 +118,20 @@ void Picture::paintEvent(QPaintEvent *)
 {
     if (m_resource.isEmpty())
         return;
-    const QPixmap pixmap = decoded(m_resource);
     QPainter painter(this);
-    if (m_stretch)
-        painter.drawPixmap(rect(), pixmap);
-    else
-        painter.drawPixmap(0, 0, pixmap);
+    const qreal dpr = painter.device()->devicePixelRatio();
+    if (dpr == 1) {
+        // Stretch keeps or drops whole rows and columns: no smoothing.
+        const QPixmap pixmap = decoded(m_resource);
+        if (m_stretch)
+            painter.drawPixmap(rect(), pixmap);
+        else
+            painter.drawPixmap(0, 0, pixmap);
+        return;
+    }
+    // The rendition already has the device size, so it is drawn unscaled
+    // from a device pixel, never resampled again by the painter.
+    painter.drawPixmap(QPointF(0, 0), rendition(m_resource, m_stretch ? size() : m_pictureSize, dpr));
 }
 
 namespace {

@@ -8,7 +8,11 @@
 
 // A component that shows one picture from the resources, or nothing.
 // A picture is decoded the first time it is drawn; the decoded image is kept
-// and serves every component that shows the same picture.
+// and serves every component that shows the same picture. On a screen of
+// device pixel ratio 1 the picture is drawn as its file has it; on a denser
+// screen it comes from its double rendition "name@2x.ext" where one exists:
+// pixel for pixel where that has exactly the device pixels needed (ratio 2,
+// own size), otherwise scaled smoothly.
 class Picture : public QWidget
 {
     Q_OBJECT
@@ -24,14 +28,15 @@ public:
 
     void setAutoSize(bool on);
     bool autoSize() const { return m_autoSize; }
-    // With stretch on, the picture is scaled to the component's rectangle,
-    // keeping or dropping whole rows and columns.
+    // With stretch on, the picture is scaled to the component's rectangle;
+    // at device pixel ratio 1 by keeping or dropping whole rows and columns.
     void setStretch(bool on);
     bool stretch() const { return m_stretch; }
 
     QSize sizeHint() const override;
 
-    // The decoded picture for a resource, decoded at the first call.
+    // The decoded picture for a resource, decoded at the first call; a
+    // resource named "name@2x.ext" comes with device pixel ratio 2.
     static QPixmap decoded(const QString &resource);
     // How many pictures have been decoded so far in this process.
     static int decodeCount();

@@ -56,6 +56,8 @@ def check_jpeg(path, size, sampling):
     segments, scan = jpeg_segments(data)
     markers = [m for m, _ in segments]
     expect(markers[0] == 0xE0 and segments[0][1][:5] == b"JFIF\0", "first segment is not JFIF APP0")
+    version = tuple(segments[0][1][5:7])
+    expect(version == (1, 2), "JFIF version %d.%02d, want 1.02" % version)
     frames = [m for m in markers if 0xC0 <= m <= 0xCF and m not in (0xC4, 0xC8, 0xCC)]
     expect(frames == [0xC0], "want one baseline frame (SOF0), got %s" % [hex(m) for m in frames])
     expect(markers.count(0xDA) == 1, "want one scan")
@@ -79,14 +81,15 @@ def check_jpeg(path, size, sampling):
     rst = sum(1 for i in range(len(scan) - 1) if scan[i] == 0xFF and 0xD0 <= scan[i + 1] <= 0xD7)
     expect(rst == mcu_rows - 1, "%d restart markers, want %d" % (rst, mcu_rows - 1))
     expect(data[-2:] == b"\xff\xd9", "no EOI marker at the end")
-    return "%dx%d, sampling %dx%d, restart every %d MCUs (%d markers)" % (
+    return "JFIF 1.02, %dx%d, sampling %dx%d, restart every %d MCUs (%d markers)" % (
         width, height, sampling[0], sampling[0], interval, rst)
 
 
-def check_title_white(root):
-    path = os.path.join(root, "assets", "title.jpg")
+def check_title_white(root, k=1):
+    """The area behind the "Go" label decodes to pure white, in the picture at scale k."""
+    path = os.path.join(root, "assets", "title.jpg" if k == 1 else "title@%dx.jpg" % k)
     img = Image.open(path).convert("RGB")
-    x0, y0, x1, y1 = layout.TITLE_WHITE_CHECKED
+    x0, y0, x1, y1 = (v * k for v in layout.TITLE_WHITE_CHECKED)
     bad = [(x, y) for y in range(y0, y1) for x in range(x0, x1) if img.getpixel((x, y)) != (255, 255, 255)]
     expect(not bad, "%d pixels of the white area are not pure white, first %s" % (len(bad), bad[:3]))
 
@@ -94,10 +97,11 @@ def check_title_white(root):
     bx, by = layout.GO_BOX_ORIGIN
     m = layout.GO_MARGIN
     need = (bx - m, by - m, bx + gw + m, by + gh + m)
+    x0, y0, x1, y1 = layout.TITLE_WHITE_CHECKED
     expect(need[0] >= x0 and need[1] >= y0 and need[2] <= x1 and need[3] <= y1,
            "Go box %dx%d with margin %s does not fit the white area %s" % (gw, gh, need, layout.TITLE_WHITE_CHECKED))
     return "columns %d..%d, rows %d..%d decode to pure white; Go box %dx%d at %s" % (
-        x0, x1 - 1, y0, y1 - 1, gw, gh, layout.GO_BOX_ORIGIN)
+        x0 * k, x1 * k - 1, y0 * k, y1 * k - 1, gw, gh, layout.GO_BOX_ORIGIN)
 
 
 # --------------------------------------------------------------------------
@@ -263,6 +267,10 @@ def check_fonts(root):
     return "; ".join(out)
 
 
+def double(size):
+    return (size[0] * 2, size[1] * 2)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -272,7 +280,11 @@ def main():
     checks = [
         ("title.jpg", lambda: check_jpeg(os.path.join(assets, "title.jpg"), layout.TITLE_SIZE, (2, 2))),
         ("title.jpg white area", lambda: check_title_white(root)),
+        ("title@2x.jpg", lambda: check_jpeg(os.path.join(assets, "title@2x.jpg"), double(layout.TITLE_SIZE), (2, 2))),
+        ("title@2x.jpg white area", lambda: check_title_white(root, 2)),
         ("splash.jpg", lambda: check_jpeg(os.path.join(assets, "splash.jpg"), layout.SPLASH_SIZE, (1, 1))),
+        ("splash@2x.jpg", lambda: check_jpeg(os.path.join(assets, "splash@2x.jpg"), double(layout.SPLASH_SIZE),
+                                             (1, 1))),
         ("marker.gif", lambda: check_marker(root)),
         ("kivora.ico", lambda: check_icon(root)),
         ("fonts", lambda: check_fonts(root)),
@@ -280,10 +292,10 @@ def main():
     failed = 0
     for name, fn in checks:
         try:
-            print("ok    %-22s %s" % (name, fn()))
+            print("ok    %-24s %s" % (name, fn()))
         except (Failed, OSError, KeyError, struct.error) as e:
             failed += 1
-            print("FAIL  %-22s %s" % (name, e))
+            print("FAIL  %-24s %s" % (name, e))
     print("assets: %d passed, %d failed" % (len(checks) - failed, failed))
     return 1 if failed else 0
 

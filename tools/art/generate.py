@@ -5,7 +5,9 @@
 Run through make.sh, which fetches the font packages and builds the marker
 picture first. Writes under assets/: the two embedded font subsets with their
 licences, the main icon and its PNG renditions, the title picture and the
-splash picture; and previews for a human eye under build/art-preview/.
+splash picture, each also as a double rendition (name@2x.jpg) drawn from the
+same drawing at twice the pixels; and previews for a human eye under
+build/art-preview/.
 
 Everything is drawn from code and fixed seeds, so two runs give the same
 bytes.
@@ -187,16 +189,17 @@ def text_mask(size, xy, text, font, stroke=0, anchor="la"):
 
 
 def fancy_text(base, xy, text, font, fill_top, fill_bottom, outline, outline_width,
-               halo=None, halo_width=0, shadow=True, anchor="la", fatten=0):
+               halo=None, halo_width=0, shadow=True, anchor="la", fatten=0, k=1):
     """Text with a vertical colour gradient, an outline, an optional halo and a soft shadow.
 
     fatten thickens the coloured strokes themselves, which thin brush faces
-    need for the fill colour to show inside the outline.
+    need for the fill colour to show inside the outline. k is the picture's
+    scale: the shadow's offset and blur grow with it.
     """
     size = base.size
     edge = fatten + outline_width
     if shadow:
-        soft_shadow(base, text_mask(size, xy, text, font, edge + halo_width, anchor), (3, 4), 3, 0.55)
+        soft_shadow(base, text_mask(size, xy, text, font, edge + halo_width, anchor), (3 * k, 4 * k), 3 * k, 0.55)
     if halo:
         paste_colour(base, halo, text_mask(size, xy, text, font, edge + halo_width, anchor))
     if outline_width:
@@ -340,21 +343,38 @@ def make_icon(assets):
 # JPEG writing
 
 
+JFIF_VERSION = b"\x01\x02"
+
+
 def write_jpeg(rgb, path, work, sample, quality):
-    """Baseline JFIF with the given chroma sampling and a restart marker after every MCU row."""
+    """Baseline JFIF 1.02 with the given chroma sampling and a restart marker after every MCU row."""
     ppm = os.path.join(work, os.path.basename(path) + ".ppm")
     rgb.save(ppm)
     subprocess.run(["cjpeg", "-quality", str(quality), "-sample", sample, "-restart", "1",
                     "-dct", "int", "-outfile", path, ppm], check=True)
+    set_jfif_version(path)
     os.chmod(path, 0o644)
+
+
+def set_jfif_version(path):
+    """cjpeg writes JFIF 1.01; the version is two bytes of the APP0 segment right after SOI."""
+    with open(path, "r+b") as f:
+        head = f.read(13)
+        if head[:4] != b"\xff\xd8\xff\xe0" or head[6:11] != b"JFIF\0":
+            raise SystemExit("%s: no JFIF APP0 segment after SOI" % path)
+        f.seek(11)
+        f.write(JFIF_VERSION)
 
 
 # --------------------------------------------------------------------------
 # Title picture
 
 
-def draw_scene_card(img, box, angle, variant):
-    """A little framed landscape; variant 1 differs from variant 0 in three places."""
+def draw_scene_card(img, box, angle, variant, k=1):
+    """A little framed landscape; variant 1 differs from variant 0 in three places.
+
+    box is in pixels of img, which is drawn at scale k.
+    """
     x0, y0, x1, y1 = box
     w, h = x1 - x0, y1 - y0
     s = 4
@@ -394,7 +414,7 @@ def draw_scene_card(img, box, angle, variant):
     pic = pic.resize((w, h), Image.LANCZOS)
 
     # frame with shadow, turned a little
-    pad = 8
+    pad = 8 * k
     card = Image.new("RGBA", (w + 2 * pad, h + 2 * pad), (255, 255, 255, 255))
     card.paste(pic, (pad, pad))
     big = card.rotate(angle, resample=Image.BICUBIC, expand=True)
@@ -403,7 +423,7 @@ def draw_scene_card(img, box, angle, variant):
     oy = y0 - pad - (big.size[1] - card.size[1]) // 2
     full = Image.new("L", img.size, 0)
     full.paste(mask, (ox, oy))
-    soft_shadow(img, full, (5, 7), 6, 0.45)
+    soft_shadow(img, full, (5 * k, 7 * k), 6 * k, 0.45)
     img.paste(big.convert("RGB"), (ox, oy), mask)
     return ox, oy, big.size
 
@@ -420,7 +440,8 @@ def draw_ring(img, cx, cy, r, width, colour):
     paste_colour(img, colour, layer)
 
 
-def draw_magnifier(img, cx, cy, r, angle_deg, handle=70):
+def draw_magnifier(img, cx, cy, r, angle_deg, handle=70, k=1):
+    """A magnifying glass; coordinates in pixels of the picture at scale 1, img drawn at scale k."""
     s = 4
     W, H = img.size
     m_rim = Image.new("L", (W * s, H * s), 0)
@@ -430,22 +451,23 @@ def draw_magnifier(img, cx, cy, r, angle_deg, handle=70):
     a = math.radians(angle_deg)
     hx0, hy0 = cx + (r + 6) * math.cos(a), cy + (r + 6) * math.sin(a)
     hx1, hy1 = cx + (r + handle) * math.cos(a), cy + (r + handle) * math.sin(a)
-    S = lambda *v: [x * s for x in v]  # noqa: E731
+    S = lambda *v: [x * s * k for x in v]  # noqa: E731
     dh = ImageDraw.Draw(m_handle)
-    dh.line(S(hx0, hy0, hx1, hy1), fill=255, width=22 * s)
+    dh.line(S(hx0, hy0, hx1, hy1), fill=255, width=22 * s * k)
     dh.ellipse(S(hx1 - 11, hy1 - 11, hx1 + 11, hy1 + 11), fill=255)
     dd = ImageDraw.Draw(m_dark)
-    dd.line(S(hx0, hy0, hx1, hy1), fill=255, width=28 * s)
+    dd.line(S(hx0, hy0, hx1, hy1), fill=255, width=28 * s * k)
     dd.ellipse(S(hx1 - 14, hy1 - 14, hx1 + 14, hy1 + 14), fill=255)
     dd.ellipse(S(cx - r - 13, cy - r - 13, cx + r + 13, cy + r + 13), fill=255)
     ImageDraw.Draw(m_rim).ellipse(S(cx - r - 10, cy - r - 10, cx + r + 10, cy + r + 10), fill=255)
     ImageDraw.Draw(m_glass).ellipse(S(cx - r, cy - r, cx + r, cy + r), fill=255)
     down = lambda m: m.resize((W, H), Image.LANCZOS)  # noqa: E731
     m_dark, m_handle, m_rim, m_glass = map(down, (m_dark, m_handle, m_rim, m_glass))
-    soft_shadow(img, m_dark, (6, 8), 7, 0.45)
+    soft_shadow(img, m_dark, (6 * k, 8 * k), 7 * k, 0.45)
     # magnified, tinted view through the glass
-    box = (int(cx - r), int(cy - r), int(cx + r), int(cy + r))
-    zoom = img.crop((int(cx - r / 1.5), int(cy - r / 1.5), int(cx + r / 1.5), int(cy + r / 1.5)))
+    box = (int((cx - r) * k), int((cy - r) * k), int((cx + r) * k), int((cy + r) * k))
+    zoom = img.crop((int((cx - r / 1.5) * k), int((cy - r / 1.5) * k), int((cx + r / 1.5) * k),
+                     int((cy + r / 1.5) * k)))
     zoom = zoom.resize((box[2] - box[0], box[3] - box[1]), Image.BICUBIC)
     zoomed = img.copy()
     zoomed.paste(zoom, box[:2])
@@ -456,17 +478,18 @@ def draw_magnifier(img, cx, cy, r, angle_deg, handle=70):
     img.paste(zoomed, (0, 0), m_glass)
     # rim shading and glass highlight
     hl = Image.new("L", (W * s, H * s), 0)
-    ImageDraw.Draw(hl).arc(S(cx - r + 8, cy - r + 8, cx + r - 8, cy + r - 8), 195, 255, fill=255, width=7 * s)
+    ImageDraw.Draw(hl).arc(S(cx - r + 8, cy - r + 8, cx + r - 8, cy + r - 8), 195, 255, fill=255, width=7 * s * k)
     paste_colour(img, (255, 255, 255), down(hl).point(lambda v: int(v * 0.85)))
     ring_hl = Image.new("L", (W * s, H * s), 0)
-    ImageDraw.Draw(ring_hl).arc(S(cx - r - 7, cy - r - 7, cx + r + 7, cy + r + 7), 190, 280, fill=255, width=3 * s)
+    ImageDraw.Draw(ring_hl).arc(S(cx - r - 7, cy - r - 7, cx + r + 7, cy + r + 7), 190, 280, fill=255,
+                                width=3 * s * k)
     paste_colour(img, (255, 190, 120), down(ring_hl))
 
 
-def draw_bubble(img):
-    """The blank speech bubble for the "Go" label, with a red dotted outline."""
-    cx, cy, rx, ry = layout.BUBBLE_CENTRE + layout.BUBBLE_RADII
-    tail = [(cx + 52, cy + ry - 14), (cx + 98, cy + ry + 26), (cx + 98, cy + ry - 34)]
+def draw_bubble(img, k=1):
+    """The blank speech bubble for the "Go" label, with a red dotted outline; img is at scale k."""
+    cx, cy, rx, ry = (v * k for v in layout.BUBBLE_CENTRE + layout.BUBBLE_RADII)
+    tail = [(cx + 52 * k, cy + ry - 14 * k), (cx + 98 * k, cy + ry + 26 * k), (cx + 98 * k, cy + ry - 34 * k)]
     s = 4
     W, H = img.size
     m = Image.new("L", (W * s, H * s), 0)
@@ -474,14 +497,14 @@ def draw_bubble(img):
     d.ellipse([(cx - rx) * s, (cy - ry) * s, (cx + rx) * s, (cy + ry) * s], fill=255)
     d.polygon([(x * s, y * s) for x, y in tail], fill=255)
     m = m.resize((W, H), Image.LANCZOS)
-    soft_shadow(img, m, (5, 7), 7, 0.35)
+    soft_shadow(img, m, (5 * k, 7 * k), 7 * k, 0.35)
     paste_colour(img, (255, 255, 255), m)
 
     # dotted outline: dots spaced evenly along the ellipse, skipping the tail's root
     dots = Image.new("L", (W * s, H * s), 0)
     dd = ImageDraw.Draw(dots)
     n = 800
-    pts = [(cx + (rx + 6) * math.cos(2 * math.pi * i / n), cy + (ry + 6) * math.sin(2 * math.pi * i / n))
+    pts = [(cx + (rx + 6 * k) * math.cos(2 * math.pi * i / n), cy + (ry + 6 * k) * math.sin(2 * math.pi * i / n))
            for i in range(n)]
     acc, last = 0.0, None
     for i, p in enumerate(pts):
@@ -490,36 +513,36 @@ def draw_bubble(img):
         last = p
         ang = 2 * math.pi * i / n
         on_tail = 0.35 < ang < 0.95
-        if acc >= 13 and not on_tail:
+        if acc >= 13 * k and not on_tail:
             acc = 0.0
-            dd.ellipse([(p[0] - 3) * s, (p[1] - 3) * s, (p[0] + 3) * s, (p[1] + 3) * s], fill=255)
+            dd.ellipse([(p[0] - 3 * k) * s, (p[1] - 3 * k) * s, (p[0] + 3 * k) * s, (p[1] + 3 * k) * s], fill=255)
     # along the tail's two outer edges
     for (ax, ay), (bx, by) in ((tail[0], tail[1]), (tail[1], tail[2])):
         length = math.dist((ax, ay), (bx, by))
-        k = int(length // 13)
-        for j in range(1, k + 1):
-            t = j / (k + 0.0001)
+        dots_on_edge = int(length // (13 * k))
+        for j in range(1, dots_on_edge + 1):
+            t = j / (dots_on_edge + 0.0001)
             px, py = ax + (bx - ax) * t, ay + (by - ay) * t
             # push the dots a little outwards from the bubble's centre
             vx, vy = px - cx, py - cy
             vl = math.hypot(vx, vy) or 1
-            px, py = px + 6 * vx / vl, py + 6 * vy / vl
-            dd.ellipse([(px - 3) * s, (py - 3) * s, (px + 3) * s, (py + 3) * s], fill=255)
+            px, py = px + 6 * k * vx / vl, py + 6 * k * vy / vl
+            dd.ellipse([(px - 3 * k) * s, (py - 3 * k) * s, (px + 3 * k) * s, (py + 3 * k) * s], fill=255)
     paste_colour(img, (226, 38, 38), dots.resize((W, H), Image.LANCZOS))
 
     # The label's box must decode to exact white; pure white 16 x 16 blocks
     # do, so the area is forced to white on whole MCUs.
-    x0, y0, x1, y1 = layout.TITLE_WHITE_MCUS
+    x0, y0, x1, y1 = (v * k for v in layout.TITLE_WHITE_MCUS)
     ImageDraw.Draw(img).rectangle([x0, y0, x1 - 1, y1 - 1], fill=(255, 255, 255))
 
 
-def draw_mascot(img, cx, cy, r):
-    """A round orange chick peeking up at the bubble."""
+def draw_mascot(img, cx, cy, r, k=1):
+    """A round orange chick peeking up at the bubble; coordinates at scale 1, img at scale k."""
     s = 4
     W, H = img.size
     big = Image.new("RGBA", (W * s, H * s), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
-    S = lambda *v: [x * s for x in v]  # noqa: E731
+    S = lambda *v: [x * s * k for x in v]  # noqa: E731
     dark = (58, 36, 30, 255)
     # feet
     for fx in (-0.35, 0.35):
@@ -544,16 +567,17 @@ def draw_mascot(img, cx, cy, r):
     for ex in (-0.62, 0.58):
         d.ellipse(S(cx + ex * r - 13, cy + 0.22 * r - 7, cx + ex * r + 13, cy + 0.22 * r + 7), fill=(255, 120, 120, 200))
     d.polygon([tuple(S(cx - 13, cy + 0.18 * r)), tuple(S(cx + 11, cy + 0.18 * r)), tuple(S(cx - 1, cy + 0.18 * r + 16))],
-              fill=(240, 96, 24, 255), outline=dark)
+              fill=(240, 96, 24, 255), outline=dark, width=k)
     # a wing waving
     d.ellipse(S(cx + r - 18, cy + 0.05 * r - 10, cx + r + 16, cy + 0.05 * r + 26), fill=dark)
     d.ellipse(S(cx + r - 15, cy + 0.05 * r - 7, cx + r + 13, cy + 0.05 * r + 23), fill=(255, 170, 50, 255))
     small = big.convert("RGBa").resize((W, H), Image.LANCZOS).convert("RGBA")
-    soft_shadow(img, small.getchannel("A"), (4, 6), 5, 0.35)
+    soft_shadow(img, small.getchannel("A"), (4 * k, 6 * k), 5 * k, 0.35)
     img.paste(small.convert("RGB"), (0, 0), small.getchannel("A"))
 
 
-def draw_sparkles(img, rng, count, area, colours, avoid):
+def draw_sparkles(img, rng, count, area, colours, avoid, k=1):
+    """Four-point sparkles placed in area at scale 1, clear of avoid; img is at scale k."""
     d = ImageDraw.Draw(img)
     placed = 0
     while placed < count:
@@ -563,98 +587,109 @@ def draw_sparkles(img, rng, count, area, colours, avoid):
             continue
         r = rng.uniform(4, 9)
         c = rng.choice(colours)
-        d.polygon(star_points(x, y, r, r * 0.38, n=4, rot=rng.uniform(-20, 20)), fill=c)
+        d.polygon(star_points(x * k, y * k, r * k, r * 0.38 * k, n=4, rot=rng.uniform(-20, 20)), fill=c)
         placed += 1
 
 
-def bokeh(img, rng, count, colours):
+def bokeh(img, rng, count, colours, k=1):
     layer = Image.new("RGB", img.size, (0, 0, 0))
     mask = Image.new("L", img.size, 0)
     dl, dm = ImageDraw.Draw(layer), ImageDraw.Draw(mask)
     for _ in range(count):
-        x, y = rng.uniform(0, img.size[0]), rng.uniform(0, img.size[1])
-        r = rng.uniform(18, 70)
+        x, y = rng.uniform(0, img.size[0] // k) * k, rng.uniform(0, img.size[1] // k) * k
+        r = rng.uniform(18, 70) * k
         c = rng.choice(colours)
         a = int(rng.uniform(40, 95))
         dl.ellipse([x - r, y - r, x + r, y + r], fill=c)
         dm.ellipse([x - r, y - r, x + r, y + r], fill=a)
-    mask = mask.filter(ImageFilter.GaussianBlur(6))
-    img.paste(layer.filter(ImageFilter.GaussianBlur(6)), (0, 0), mask)
+    mask = mask.filter(ImageFilter.GaussianBlur(6 * k))
+    img.paste(layer.filter(ImageFilter.GaussianBlur(6 * k)), (0, 0), mask)
 
 
-def make_title(assets, work):
-    W, H = layout.TITLE_SIZE
+def make_title(assets, work, k=1):
+    """The title picture at scale k (1 or 2): the same drawing, k times the pixels."""
+    W1, H1 = layout.TITLE_SIZE
+    W, H = W1 * k, H1 * k
     rng = random.Random(20240601)
     img = vertical_gradient((W, H), [(0.0, hex_rgb("#fff4d8")), (0.55, hex_rgb("#ffe0e6")), (1.0, hex_rgb("#f6c8e4"))])
-    bokeh(img, rng, 26, [hex_rgb("#ffffff"), hex_rgb("#ffd1a8"), hex_rgb("#ffc2dc"), hex_rgb("#cfe8ff")])
+    bokeh(img, rng, 26, [hex_rgb("#ffffff"), hex_rgb("#ffd1a8"), hex_rgb("#ffc2dc"), hex_rgb("#cfe8ff")], k)
 
     # soft rays behind the heading
     rays = Image.new("L", (W, H), 0)
     dr = ImageDraw.Draw(rays)
-    ox, oy = W // 2 - 4, 120
+    ox, oy = (W1 // 2 - 4) * k, 120 * k
+    reach = 900 * k
     for i in range(18):
         a0 = math.radians(i * 20)
         a1 = math.radians(i * 20 + 9)
-        dr.polygon([(ox, oy), (ox + 900 * math.cos(a0), oy + 900 * math.sin(a0)),
-                    (ox + 900 * math.cos(a1), oy + 900 * math.sin(a1))], fill=46)
-    rays = ImageChops.multiply(rays, radial_falloff((W, H), (ox, oy), 430))
+        dr.polygon([(ox, oy), (ox + reach * math.cos(a0), oy + reach * math.sin(a0)),
+                    (ox + reach * math.cos(a1), oy + reach * math.sin(a1))], fill=46)
+    rays = ImageChops.multiply(rays, radial_falloff((W, H), (ox, oy), 430 * k))
     paste_colour(img, (255, 255, 255), rays)
 
     card_boxes = []
     for box, angle, variant in (((36, 268, 196, 418), 5, 0), ((214, 300, 374, 450), -4, 1)):
-        ox_, oy_, (bw, bh) = draw_scene_card(img, box, angle, variant)
-        card_boxes.append((ox_, oy_, ox_ + bw, oy_ + bh))
+        ox_, oy_, (bw, bh) = draw_scene_card(img, tuple(v * k for v in box), angle, variant, k)
+        card_boxes.append((ox_ / k, oy_ / k, (ox_ + bw) / k, (oy_ + bh) / k))
     # orange rings marking the differences already found on the left card
     for cx, cy in ((155, 312), (101, 338)):
-        draw_ring(img, cx, cy, 15, 3.2, (236, 104, 28))
-    draw_magnifier(img, 318, 372, 44, 50)
+        draw_ring(img, cx * k, cy * k, 15 * k, 3.2 * k, (236, 104, 28))
+    draw_magnifier(img, 318, 372, 44, 50, k=k)
 
-    draw_bubble(img)
-    draw_mascot(img, 700, 486, 38)
+    draw_bubble(img, k)
+    draw_mascot(img, 700, 486, 38, k)
 
-    sparkle_area = (10, 200, W - 18, H - 10)
+    sparkle_area = (10, 200, W1 - 18, H1 - 10)
     avoid = card_boxes + [(402, 240, 790, 550), (260, 300, 420, 520)]
-    draw_sparkles(img, rng, 22, sparkle_area, [hex_rgb("#ffffff"), hex_rgb("#ffcf40"), hex_rgb("#ff8fb8")], avoid)
+    draw_sparkles(img, rng, 22, sparkle_area, [hex_rgb("#ffffff"), hex_rgb("#ffcf40"), hex_rgb("#ff8fb8")], avoid, k)
 
     # heading
-    f1 = kai(assets, 70)
-    f2 = kai(assets, 60)
-    centre = (W - 8) // 2
-    fancy_text(img, (centre - 10, 104), texts.TITLE_HEADING[0], f1, hex_rgb("#fff04d"), hex_rgb("#ffa41a"),
-               hex_rgb("#a8321c"), 3, halo=(255, 255, 255), halo_width=4, anchor="ms", fatten=1)
-    fancy_text(img, (centre, 188), texts.TITLE_HEADING[1], f2, hex_rgb("#ffe640"), hex_rgb("#ff9418"),
-               hex_rgb("#a8321c"), 3, halo=(255, 255, 255), halo_width=4, anchor="ms", fatten=1)
+    f1 = kai(assets, 70 * k)
+    f2 = kai(assets, 60 * k)
+    centre = (W1 - 8) // 2 * k
+    fancy_text(img, (centre - 10 * k, 104 * k), texts.TITLE_HEADING[0], f1, hex_rgb("#fff04d"), hex_rgb("#ffa41a"),
+               hex_rgb("#a8321c"), 3 * k, halo=(255, 255, 255), halo_width=4 * k, anchor="ms", fatten=k, k=k)
+    fancy_text(img, (centre, 188 * k), texts.TITLE_HEADING[1], f2, hex_rgb("#ffe640"), hex_rgb("#ff9418"),
+               hex_rgb("#a8321c"), 3 * k, halo=(255, 255, 255), halo_width=4 * k, anchor="ms", fatten=k, k=k)
 
     # partner site in the top-right corner, clear of the 8 columns cut off
-    badge(img, assets, (W - 8 - 12, 12), texts.PARTNER[0], texts.PARTNER[1])
+    badge(img, assets, ((W1 - 8 - 12) * k, 12 * k), texts.PARTNER[0], texts.PARTNER[1], k)
 
-    draw_sparkles(img, rng, 10, (10, 10, 200, 200), [hex_rgb("#ffffff"), hex_rgb("#ffcf40")], [])
+    draw_sparkles(img, rng, 10, (10, 10, 200, 200), [hex_rgb("#ffffff"), hex_rgb("#ffcf40")], [], k)
 
-    out = os.path.join(assets, "title.jpg")
+    out = os.path.join(assets, rendition_name("title.jpg", k))
     write_jpeg(img, out, work, "2x2", 90)
     return img
 
 
-def badge(img, assets, top_right, name, url):
-    fn = display(assets, 20)
-    fu = display(assets, 13)
+def rendition_name(name, k):
+    """title.jpg at scale 1, title@2x.jpg at scale 2."""
+    if k == 1:
+        return name
+    stem, ext = os.path.splitext(name)
+    return "%s@%dx%s" % (stem, k, ext)
+
+
+def badge(img, assets, top_right, name, url, k=1):
+    fn = display(assets, 20 * k)
+    fu = display(assets, 13 * k)
     d = ImageDraw.Draw(img)
     nw = d.textlength(name, font=fn)
     uw = d.textlength(url, font=fu)
-    w = int(max(nw + 30, uw) + 20)
+    w = int(max(nw + 30 * k, uw) + 20 * k)
     x1, y0 = top_right
     x0 = x1 - w
-    box = [x0, y0, x1, y0 + 50]
+    box = [x0, y0, x1, y0 + 50 * k]
     m = Image.new("L", img.size, 0)
-    ImageDraw.Draw(m).rounded_rectangle(box, radius=12, fill=255)
-    soft_shadow(img, m, (2, 3), 3, 0.3)
-    d.rounded_rectangle(box, radius=12, fill=(255, 255, 255), outline=hex_rgb("#f08a3c"), width=2)
+    ImageDraw.Draw(m).rounded_rectangle(box, radius=12 * k, fill=255)
+    soft_shadow(img, m, (2 * k, 3 * k), 3 * k, 0.3)
+    d.rounded_rectangle(box, radius=12 * k, fill=(255, 255, 255), outline=hex_rgb("#f08a3c"), width=2 * k)
     # a tiny pink leaf as the site's mark
-    lx, ly = x0 + 20, y0 + 17
-    d.ellipse([lx - 9, ly - 9, lx + 9, ly + 9], fill=hex_rgb("#ff6f9f"))
-    d.ellipse([lx - 3, ly - 7, lx + 7, ly + 3], fill=hex_rgb("#ffd1e0"))
-    d.text((x0 + 34, y0 + 6), name, font=fn, fill=hex_rgb("#c2185b"))
-    d.text(((x0 + x1) / 2, y0 + 42), url, font=fu, fill=hex_rgb("#6b3a2a"), anchor="ms")
+    lx, ly = x0 + 20 * k, y0 + 17 * k
+    d.ellipse([lx - 9 * k, ly - 9 * k, lx + 9 * k, ly + 9 * k], fill=hex_rgb("#ff6f9f"))
+    d.ellipse([lx - 3 * k, ly - 7 * k, lx + 7 * k, ly + 3 * k], fill=hex_rgb("#ffd1e0"))
+    d.text((x0 + 34 * k, y0 + 6 * k), name, font=fn, fill=hex_rgb("#c2185b"))
+    d.text(((x0 + x1) / 2, y0 + 42 * k), url, font=fu, fill=hex_rgb("#6b3a2a"), anchor="ms")
 
 
 def radial_falloff(size, centre, radius):
@@ -672,103 +707,108 @@ def radial_falloff(size, centre, radius):
 # Splash picture
 
 
-def make_splash(assets, work):
-    W, H = layout.SPLASH_SIZE
+def make_splash(assets, work, k=1):
+    """The splash picture at scale k (1 or 2): the same drawing, k times the pixels."""
+    W1, H1 = layout.SPLASH_SIZE
+    W, H = W1 * k, H1 * k
     rng = random.Random(20240602)
     img = vertical_gradient((W, H), [(0.0, hex_rgb("#ffb347")), (0.5, hex_rgb("#ff8a3d")), (1.0, hex_rgb("#ff5e62"))])
 
     # sunburst behind the name
-    cx, cy = W // 2, 200
+    cx, cy = W1 // 2 * k, 200 * k
+    reach = 900 * k
     rays = Image.new("L", (W, H), 0)
     dr = ImageDraw.Draw(rays)
     for i in range(24):
         a0 = math.radians(i * 15)
         a1 = math.radians(i * 15 + 7.5)
-        dr.polygon([(cx, cy), (cx + 900 * math.cos(a0), cy + 900 * math.sin(a0)),
-                    (cx + 900 * math.cos(a1), cy + 900 * math.sin(a1))], fill=70)
+        dr.polygon([(cx, cy), (cx + reach * math.cos(a0), cy + reach * math.sin(a0)),
+                    (cx + reach * math.cos(a1), cy + reach * math.sin(a1))], fill=70)
     paste_colour(img, (255, 236, 150), rays)
-    glow = radial_falloff((W, H), (cx, cy), 300)
+    glow = radial_falloff((W, H), (cx, cy), 300 * k)
     paste_colour(img, (255, 246, 200), glow.point(lambda v: int(v * 0.85)))
 
     # confetti: little orange rings and stars
-    avoid = [(0, 0, W, 76), (0, 396, W, H), (60, 110, 580, 330)]
+    avoid = [(0, 0, W1, 76), (0, 396, W1, H1), (60, 110, 580, 330)]
     for _ in range(16):
-        x, y = rng.uniform(20, W - 20), rng.uniform(90, 390)
+        x, y = rng.uniform(20, W1 - 20), rng.uniform(90, 390)
         if any(a[0] - 20 <= x <= a[2] + 20 and a[1] - 20 <= y <= a[3] + 20 for a in avoid):
             continue
-        draw_ring(img, x, y, rng.uniform(8, 14), 2.6, rng.choice([(236, 104, 28), (255, 255, 255), (200, 40, 90)]))
-    draw_sparkles(img, rng, 26, (12, 84, W - 12, 392), [hex_rgb("#ffffff"), hex_rgb("#fff27a"), hex_rgb("#ff4f81")],
-                  [(70, 112, 570, 330)])
+        r = rng.uniform(8, 14)
+        draw_ring(img, x * k, y * k, r * k, 2.6 * k, rng.choice([(236, 104, 28), (255, 255, 255), (200, 40, 90)]))
+    draw_sparkles(img, rng, 26, (12, 84, W1 - 12, 392), [hex_rgb("#ffffff"), hex_rgb("#fff27a"), hex_rgb("#ff4f81")],
+                  [(70, 112, 570, 330)], k)
 
     # the name, one colour per letter, bouncing slightly
-    f = display(assets, 132)
+    f = display(assets, 132 * k)
     colours = ["#ff3d6e", "#ffb000", "#23b5e8", "#38c172", "#9b5de5", "#ff7a1a"]
     d = ImageDraw.Draw(img)
     name = texts.GAME_NAME
     widths = [d.textlength(ch, font=f) for ch in name]
-    total = sum(widths) + 6 * (len(name) - 1)
+    total = sum(widths) + 6 * k * (len(name) - 1)
     x = (W - total) / 2
     letters = []
     for i, ch in enumerate(name):
-        y = 250 + (-10 if i % 2 == 0 else 6)
+        y = (250 + (-10 if i % 2 == 0 else 6)) * k
         letters.append((x, y, ch, colours[i % len(colours)]))
-        x += widths[i] + 6
+        x += widths[i] + 6 * k
     all_mask = Image.new("L", (W, H), 0)
     for x, y, ch, _ in letters:
-        all_mask = ImageChops.lighter(all_mask, text_mask((W, H), (x, y), ch, f, 16, "ls"))
-    soft_shadow(img, all_mask, (6, 9), 6, 0.5)
+        all_mask = ImageChops.lighter(all_mask, text_mask((W, H), (x, y), ch, f, 16 * k, "ls"))
+    soft_shadow(img, all_mask, (6 * k, 9 * k), 6 * k, 0.5)
     paste_colour(img, (255, 255, 255), all_mask)
     for x, y, ch, _ in letters:
-        paste_colour(img, (70, 30, 40), text_mask((W, H), (x, y), ch, f, 9, "ls"))
+        paste_colour(img, (70, 30, 40), text_mask((W, H), (x, y), ch, f, 9 * k, "ls"))
     for x, y, ch, c in letters:
         c = hex_rgb(c)
         fancy_text(img, (x, y), ch, f, lerp(c, (255, 255, 255), 0.35), c, (70, 30, 40), 0, shadow=False,
-                   anchor="ls")
+                   anchor="ls", k=k)
         # a shine on each letter
         shine = text_mask((W, H), (x, y), ch, f, 0, "ls")
         band = Image.new("L", (W, H), 0)
-        ImageDraw.Draw(band).rectangle([0, y - 92, W, y - 66], fill=90)
+        ImageDraw.Draw(band).rectangle([0, y - 92 * k, W, y - 66 * k], fill=90)
         paste_colour(img, (255, 255, 255), ImageChops.multiply(shine, band))
 
     # magnifier in the corner above the last letters
-    draw_magnifier(img, 556, 126, 26, 40, handle=44)
+    draw_magnifier(img, 556, 126, 26, 40, handle=44, k=k)
 
     # tagline on a ribbon
-    ft = kai(assets, 36)
+    ft = kai(assets, 36 * k)
     tw = d.textlength(texts.SPLASH_TAGLINE, font=ft)
-    rx0, rx1, ry0, ry1 = W / 2 - tw / 2 - 30, W / 2 + tw / 2 + 30, 300, 352
+    rx0, rx1, ry0, ry1 = W / 2 - tw / 2 - 30 * k, W / 2 + tw / 2 + 30 * k, 300 * k, 352 * k
+    tip = 18 * k
     rib = Image.new("L", (W, H), 0)
-    ImageDraw.Draw(rib).polygon([(rx0 - 18, ry0), (rx1 + 18, ry0), (rx1, (ry0 + ry1) / 2), (rx1 + 18, ry1),
-                                 (rx0 - 18, ry1), (rx0, (ry0 + ry1) / 2)], fill=255)
-    soft_shadow(img, rib, (3, 5), 4, 0.4)
+    ImageDraw.Draw(rib).polygon([(rx0 - tip, ry0), (rx1 + tip, ry0), (rx1, (ry0 + ry1) / 2), (rx1 + tip, ry1),
+                                 (rx0 - tip, ry1), (rx0, (ry0 + ry1) / 2)], fill=255)
+    soft_shadow(img, rib, (3 * k, 5 * k), 4 * k, 0.4)
     paste_colour(img, (255, 255, 255), rib)
-    ImageDraw.Draw(img).rounded_rectangle([rx0 - 4, ry0 + 5, rx1 + 4, ry1 - 5], radius=6, outline=hex_rgb("#f08a3c"),
-                                          width=2)
+    ImageDraw.Draw(img).rounded_rectangle([rx0 - 4 * k, ry0 + 5 * k, rx1 + 4 * k, ry1 - 5 * k], radius=6 * k,
+                                          outline=hex_rgb("#f08a3c"), width=2 * k)
     d = ImageDraw.Draw(img)
-    d.text((W / 2, (ry0 + ry1) / 2 + 1), texts.SPLASH_TAGLINE, font=ft, fill=hex_rgb("#b8321a"), anchor="mm")
+    d.text((W / 2, (ry0 + ry1) / 2 + k), texts.SPLASH_TAGLINE, font=ft, fill=hex_rgb("#b8321a"), anchor="mm")
 
     # top band: the partner site
     band_colour = hex_rgb("#4a1f3d")
-    d.rectangle([0, 0, W, 70], fill=band_colour)
-    d.rectangle([0, 70, W, 74], fill=hex_rgb("#ffd23f"))
-    fn = display(assets, 30)
-    fu = display(assets, 22)
-    lx, ly = 44, 36
-    d.ellipse([lx - 20, ly - 20, lx + 20, ly + 20], fill=hex_rgb("#ff6f9f"))
-    d.ellipse([lx - 7, ly - 15, lx + 13, ly + 5], fill=hex_rgb("#ffd1e0"))
-    d.text((74, ly), texts.PARTNER[0], font=fn, fill=(255, 255, 255), anchor="lm")
-    d.text((W - 22, ly + 1), texts.PARTNER[1], font=fu, fill=hex_rgb("#ffd23f"), anchor="rm")
+    d.rectangle([0, 0, W, 70 * k], fill=band_colour)
+    d.rectangle([0, 70 * k, W, 74 * k], fill=hex_rgb("#ffd23f"))
+    fn = display(assets, 30 * k)
+    fu = display(assets, 22 * k)
+    lx, ly = 44 * k, 36 * k
+    d.ellipse([lx - 20 * k, ly - 20 * k, lx + 20 * k, ly + 20 * k], fill=hex_rgb("#ff6f9f"))
+    d.ellipse([lx - 7 * k, ly - 15 * k, lx + 13 * k, ly + 5 * k], fill=hex_rgb("#ffd1e0"))
+    d.text((74 * k, ly), texts.PARTNER[0], font=fn, fill=(255, 255, 255), anchor="lm")
+    d.text((W - 22 * k, ly + k), texts.PARTNER[1], font=fu, fill=hex_rgb("#ffd23f"), anchor="rm")
 
     # bottom band: the maker
-    d.rectangle([0, H - 74, W, H - 70], fill=hex_rgb("#ffd23f"))
-    d.rectangle([0, H - 70, W, H], fill=band_colour)
-    ly = H - 35
-    d.rounded_rectangle([lx - 20, ly - 20, lx + 20, ly + 20], radius=9, fill=hex_rgb("#23b5e8"))
-    d.polygon(star_points(lx, ly, 14, 6), fill=(255, 255, 255))
-    d.text((74, ly), texts.MAKER[0], font=fn, fill=(255, 255, 255), anchor="lm")
-    d.text((W - 22, ly + 1), texts.MAKER[1], font=fu, fill=hex_rgb("#ffd23f"), anchor="rm")
+    d.rectangle([0, H - 74 * k, W, H - 70 * k], fill=hex_rgb("#ffd23f"))
+    d.rectangle([0, H - 70 * k, W, H], fill=band_colour)
+    ly = H - 35 * k
+    d.rounded_rectangle([lx - 20 * k, ly - 20 * k, lx + 20 * k, ly + 20 * k], radius=9 * k, fill=hex_rgb("#23b5e8"))
+    d.polygon(star_points(lx, ly, 14 * k, 6 * k), fill=(255, 255, 255))
+    d.text((74 * k, ly), texts.MAKER[0], font=fn, fill=(255, 255, 255), anchor="lm")
+    d.text((W - 22 * k, ly + k), texts.MAKER[1], font=fu, fill=hex_rgb("#ffd23f"), anchor="rm")
 
-    out = os.path.join(assets, "splash.jpg")
+    out = os.path.join(assets, rendition_name("splash.jpg", k))
     write_jpeg(img, out, work, "1x1", 92)
     return img
 
@@ -839,8 +879,9 @@ def main():
     preview = os.path.join(args.root, "build", "art-preview")
     make_fonts(args.sources, assets)
     make_icon(assets)
-    make_title(assets, args.work)
-    make_splash(assets, args.work)
+    for k in (1, 2):
+        make_title(assets, args.work, k)
+        make_splash(assets, args.work, k)
     make_previews(assets, preview)
 
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Kivora developers
 #
-# Rebuilds the title picture, splash picture, marker picture, main icon and
-# the embedded fonts under assets/. Font packages are fetched once into
+# Rebuilds the title picture and splash picture (each with its @2x
+# rendition), marker picture, main icon and the embedded fonts under assets/. Font packages are fetched once into
 # build/asset-sources/ and reused; the output is the same on every run.
 #
 # Needs: apt-get and dpkg (to fetch the font packages), a C compiler with
