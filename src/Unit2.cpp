@@ -3,12 +3,9 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
-#include "Unit3.h"
 #include "widgets/Application.h"
 #include "widgets/Picture.h"
 #include "widgets/Timer.h"
-
-#include <QWindow>
 
 TForm2 *Form2 = nullptr;
 
@@ -47,13 +44,6 @@ TForm2::TForm2(QWidget *parent)
 void TForm2::FormShow()
 {
     tickCounter = 1;
-    // Shown by "About", the splash window belongs to the window that asked,
-    // so taskbars that group by owner show no entry of its own. At start-up
-    // it stands alone and its entry is the program's.
-    QWidget *owner = Form1 && Form1->isVisible() ? static_cast<QWidget *>(Form1)
-                     : Form3 && Form3->isVisible() ? static_cast<QWidget *>(Form3) : nullptr;
-    winId();
-    windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
     Timer1->setEnabled(true);
 }
 
