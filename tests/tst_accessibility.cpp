@@ -150,6 +150,10 @@ void TestAccessibility::noToolFindsAHotspotOrACoveredLevel()
         QVERIFY2(!rects.contains(screenRect(spot)), qPrintable(spot->objectName()));
         QAccessibleInterface *direct = accessibleOf(spot);
         QVERIFY(!direct || !direct->isValid());
+        // Nor does the pointer give it away: no tip, the ordinary arrow.
+        QVERIFY(spot->toolTip().isEmpty() && spot->statusTip().isEmpty() && spot->whatsThis().isEmpty());
+        QVERIFY(!spot->testAttribute(Qt::WA_SetCursor));
+        QCOMPARE(spot->cursor().shape(), Qt::ArrowCursor);
     }
 
     // The click panel on top holds its picture and the rings shown, no more;
