@@ -22,3 +22,8 @@ build: deps
 
 clean:
 	rm -rf $(BUILD)/CMakeFiles $(BUILD)/CMakeCache.txt $(BUILD)/kivora
+
+# The Debian package, kivora_<version>_<arch>.deb in the build folder.
+.PHONY: package
+package: build
+	cmake --build $(BUILD) --target package

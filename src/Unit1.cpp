@@ -12,7 +12,7 @@
 #include "widgets/TopStrip.h"
 
 #include <QFont>
-#include <QIcon>
+#include <QKeyEvent>
 
 TForm1 *Form1 = nullptr;
 
@@ -30,7 +30,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kivora－Velune"));
-    setWindowIcon(QIcon(QStringLiteral(":/kivora.ico")));
+    setWindowIcon(Application::programIcon());
     QPalette background = palette();
     background.setColor(QPalette::Window, white);
     setPalette(background);
@@ -83,6 +83,24 @@ void TForm1::mouseMoveEvent(QMouseEvent *event)
     // The window's own client area, where no component lies.
     runHandler([this] { Image1MouseMove(); });
     Form::mouseMoveEvent(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // Return, Enter and Space start a game as a click on "Go" does. The menu
+    // bar takes its own keys first while it is being navigated.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() & ~Qt::KeypadModifier)
+            break;
+        runHandler([this] { Label3Click(); });
+        return;
+    default:
+        break;
+    }
+    Form::keyPressEvent(event);
 }
 
 void TForm1::Label3Click()

@@ -34,6 +34,7 @@ public:
 protected:
     void FormClose() override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 extern TForm1 *Form1;

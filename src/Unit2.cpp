@@ -25,7 +25,9 @@ TForm2::TForm2(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("Form2"));
+    // The window system knows the splash window by the application title: its
+    // caption "Form2" is never seen, not even in a window list.
+    setWindowTitle(Application::title());
     setFixedSize(632, 453);
 
     Image1->setObjectName(QStringLiteral("Image1"));

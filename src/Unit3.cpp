@@ -14,7 +14,6 @@
 #include "widgets/TopStrip.h"
 
 #include <QFont>
-#include <QIcon>
 
 TForm3 *Form3 = nullptr;
 
@@ -103,7 +102,7 @@ TForm3::TForm3(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Kivora－Velune  第一關"));
-    setWindowIcon(QIcon(QStringLiteral(":/kivora.ico")));
+    setWindowIcon(Application::programIcon());
     QPalette background = palette();
     background.setColor(QPalette::Window, white);
     setPalette(background);

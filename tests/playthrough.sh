@@ -53,16 +53,21 @@ sleep 0.5
 game=$!
 trap 'kill $game $wm 2>/dev/null || true' EXIT
 
-splash=$(wait_window '^Form2$' 10) || fail "the splash window never appeared"
+# The splash window is known to the window system by the application title,
+# the executable's name.
+splash=$(wait_window '^kivora$' 10) || fail "the splash window never appeared"
 sleep 0.3
 shot 1-splash
 geometry=$(xwininfo -id "$splash" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [[ "$geometry" == "632x453" ]] || fail "splash window is $geometry, not 632x453"
 
 title=$(wait_window '^Kivora－Velune$' 6) || fail "the splash never handed over to the title window"
-wait_gone '^Form2$' 2 || fail "the splash window stayed up after the hand-over"
+wait_gone '^kivora$' 2 || fail "the splash window stayed up after the hand-over"
 sleep 0.3
 shot 2-title
+# One identity: every window carries the application id as its X11 class.
+xprop -id "$title" WM_CLASS | grep -q '"kivora", "org.kivora.Kivora"' ||
+    fail "the title window's X11 class is not the application id"
 
 height=$(xwininfo -id "$title" | awk '/Height:/ {print $2}')
 menu_height=$((height - 554))
@@ -118,7 +123,7 @@ expect_exit "closing the title window"
 # the program at once.
 "$binary" &
 game=$!
-wait_window '^Form2$' 10 >/dev/null || fail "the splash window never appeared on the second run"
-wmctrl -c 'Form2' || fail "could not ask the window manager to close the splash window"
+splash=$(wait_window '^kivora$' 10) || fail "the splash window never appeared on the second run"
+wmctrl -i -c "$splash" || fail "could not ask the window manager to close the splash window"
 expect_exit "closing the splash window"
 echo "playthrough: 1 passed, 0 failed"

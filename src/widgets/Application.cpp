@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Kivora developers
 #include "Application.h"
 
+#include "Accessibility.h"
 #include "Fonts.h"
 #include "Form.h"
 
@@ -14,8 +15,28 @@ Application::Application(int &argc, char **argv)
 {
     // Only a close request on the main window ends the program.
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(QIcon(QStringLiteral(":/kivora.ico")));
+    // One identity for the desktop: the desktop entry's name, the Wayland app
+    // id and the X11 window class all carry the application id.
+    setApplicationName(applicationId());
+    setDesktopFileName(applicationId());
+    setWindowIcon(programIcon());
+    Accessibility::install();
     Fonts::install();
+}
+
+QString Application::applicationId()
+{
+    return QStringLiteral("org.kivora.Kivora");
+}
+
+QIcon Application::programIcon()
+{
+    // The 32-pixel main icon first, then the renditions the desktop picks from
+    // for other sizes.
+    QIcon icon(QStringLiteral(":/kivora.ico"));
+    for (int size : {16, 22, 24, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/kivora-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 Application *Application::instance()

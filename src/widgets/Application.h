@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 
@@ -29,6 +30,12 @@ public:
     Application(int &argc, char **argv);
 
     static Application *instance();
+
+    // The reverse-DNS id the desktop knows the program by: the name of its
+    // desktop entry and metainfo, its Wayland app id and its X11 window class.
+    static QString applicationId();
+    // The main icon (32 pixels) with every rendition from 16 to 256 pixels.
+    static QIcon programIcon();
 
     // "GAME.EXE" -> "Game": folder dropped, everything from the first "." on
     // dropped, every character after the first in lower case.

@@ -328,11 +328,71 @@ def icon_image_bytes(rgba):
     return header + pal_bytes + bytes(xor) + bytes(mask)
 
 
+def icon_svg():
+    """The same drawing as draw_icon_art, as a scalable SVG on the 64-unit grid."""
+    def rgb(c):
+        return "#%02x%02x%02x" % c[:3]
+
+    def num(v):
+        return ("%.3f" % v).rstrip("0").rstrip(".")
+
+    def rounded(cx, cy, w, h, angle, radius, fill, extra=""):
+        return ('<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s" '
+                'transform="rotate(%s %s %s)"%s/>' % (
+                    num(cx - w / 2), num(cy - h / 2), num(w), num(h), num(radius), fill,
+                    num(angle), num(cx), num(cy), extra))
+
+    defs = []
+    scene = []
+    cards = ((19, 21, -10, (126, 200, 240), (96, 190, 90), (255, 214, 60)),
+             (44, 24, 8, (126, 200, 240), (96, 190, 90), None))
+    for i, (cx, cy, angle, sky, ground, sun) in enumerate(cards):
+        ow = 2.2
+        scene.append(rounded(cx, cy, 30 + 2 * ow, 30 + 2 * ow, angle, 4 + ow, rgb(OUTLINE)))
+        scene.append(rounded(cx, cy, 30, 30, angle, 4, "#ffffff"))
+        defs.append('<clipPath id="card%d">%s</clipPath>' % (i, rounded(cx, cy, 24, 24, angle, 2, "#000")))
+        inner = ['<rect x="0" y="0" width="64" height="64" fill="%s"/>' % rgb(sky),
+                 '<ellipse cx="%s" cy="%s" rx="18" ry="14.5" fill="%s"/>' % (num(cx - 4), num(cy + 15.5), rgb(ground))]
+        if sun:
+            inner.append('<circle cx="%s" cy="%s" r="3.5" fill="%s"/>' % (num(cx + 5.5), num(cy - 6.5), rgb(sun)))
+        scene.append('<g clip-path="url(#card%d)">%s</g>' % (i, "".join(inner)))
+    brown = rgb((150, 78, 40))
+    scene.append('<line x1="40" y1="48" x2="55" y2="61" stroke="%s" stroke-width="10.5"/>' % rgb(OUTLINE))
+    scene.append('<circle cx="55" cy="61" r="5.25" fill="%s"/>' % rgb(OUTLINE))
+    scene.append('<line x1="40" y1="48" x2="55" y2="61" stroke="%s" stroke-width="6"/>' % brown)
+    scene.append('<circle cx="55" cy="61" r="3" fill="%s"/>' % brown)
+
+    cx, cy, rr = 30, 37, 13
+    defs.append('<g id="scene">%s</g>' % "".join(scene))
+    defs.append('<clipPath id="lens"><circle cx="%d" cy="%d" r="%d"/></clipPath>' % (cx, cy, rr))
+    body = ['<use href="#scene"/>',
+            '<circle cx="%d" cy="%d" r="%s" fill="%s"/>' % (cx, cy, num(rr + 4.6), rgb(OUTLINE)),
+            '<circle cx="%d" cy="%d" r="%s" fill="%s"/>' % (cx, cy, num(rr + 3), rgb((240, 112, 24))),
+            # the lens shows what lies beneath, tinted pale blue
+            '<circle cx="%d" cy="%d" r="%d" fill="#ffffff"/>' % (cx, cy, rr),
+            '<use href="#scene" clip-path="url(#lens)"/>',
+            '<circle cx="%d" cy="%d" r="%d" fill="%s" fill-opacity="0.5"/>' % (cx, cy, rr, rgb((170, 220, 255))),
+            '<circle cx="%d" cy="%d" r="12.4" fill="none" stroke="%s" stroke-width="1.2"/>' % (cx, cy, rgb(OUTLINE))]
+    r = rr - 3 - 1.3
+    a0, a1 = math.radians(200), math.radians(250)
+    body.append('<path d="M %s %s A %s %s 0 0 1 %s %s" fill="none" stroke="#ffffff" stroke-width="2.6"/>' % (
+        num(cx + r * math.cos(a0)), num(cy + r * math.sin(a0)), num(r), num(r),
+        num(cx + r * math.cos(a1)), num(cy + r * math.sin(a1))))
+    red = rgb((226, 40, 40))
+    body.append('<rect x="%s" y="%s" width="3.6" height="10.5" rx="1.8" fill="%s"/>' % (num(cx - 1.8), num(cy - 8), red))
+    body.append('<circle cx="%d" cy="%s" r="2" fill="%s"/>' % (cx, num(cy + 6.5), red))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n'
+            '<title>Kivora</title>\n<defs>%s</defs>\n%s\n</svg>\n' % ("".join(defs), "\n".join(body)))
+
+
 def make_icon(assets):
     icons = os.path.join(assets, "icons")
     os.makedirs(icons, exist_ok=True)
     for size in layout.ICON_PNG_SIZES:
         render_icon(size).save(os.path.join(icons, "kivora-%d.png" % size), optimize=True)
+    with open(os.path.join(icons, "kivora.svg"), "w") as f:
+        f.write(icon_svg())
     image = icon_image_bytes(render_icon(32))
     ico = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", 32, 32, 0, 0, 0, 0, len(image), 22) + image
     with open(os.path.join(assets, "kivora.ico"), "wb") as f:
@@ -874,8 +934,12 @@ def main():
     ap.add_argument("--root", required=True)
     ap.add_argument("--sources", required=True)
     ap.add_argument("--work", required=True)
+    ap.add_argument("--icons-only", action="store_true", help="redraw the icon and its renditions only")
     args = ap.parse_args()
     assets = os.path.join(args.root, "assets")
+    if args.icons_only:
+        make_icon(assets)
+        return
     preview = os.path.join(args.root, "build", "art-preview")
     make_fonts(args.sources, assets)
     make_icon(assets)

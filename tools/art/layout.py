@@ -14,7 +14,7 @@ DISPLAY_FAMILY = "Comic Neue"
 
 TITLE_SIZE = (800, 550)
 SPLASH_SIZE = (640, 480)
-ICON_PNG_SIZES = (32, 64, 128, 256)
+ICON_PNG_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 # The title window's "Go" label: its box starts at this picture pixel
 # (client position (512, 320) less the 3-pixel strip above the picture),
