@@ -64,7 +64,7 @@ for scale in 2 1.5; do
 
     QT_SCALE_FACTOR=$scale "$binary" &
     game=$!
-    wait_window '^Form2$' 10 >/dev/null || fail "the splash window never appeared"
+    wait_window '^kivora$' 10 >/dev/null || fail "the splash window never appeared"
     sleep 0.3
     shot 1-splash
     title=$(wait_window '^Kivora－Velune$' 6) || fail "the splash never handed over to the title window"
