@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Kivora developers
 #
-# Rebuilds the title picture, splash picture, marker picture, main icon and
+# Rebuilds the title picture, splash picture, marker picture (and its double-
+# size rendition marker@2x.gif), main icon and
 # the embedded fonts under assets/. Font packages are fetched once into
 # build/asset-sources/ and reused; the output is the same on every run.
 #
@@ -49,7 +50,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 cc -O2 -Wall -Wextra -std=c11 -o "$work/marker" "$here/marker.c" -lgif -lm
-"$work/marker" "$root/assets/marker.gif"
+"$work/marker" "$root/assets/marker.gif" 40
+"$work/marker" "$root/assets/marker@2x.gif" 80
 
 /usr/bin/python3 "$here/generate.py" --root "$root" --sources "$sources" --work "$work"
 /usr/bin/python3 "$here/check.py" --root "$root"
