@@ -103,15 +103,16 @@ QStringList pairFaults(const QImage &click, const QImage &reference, const QList
     return faults;
 }
 
-// How well a ring stands out where it is shown: the mean RGB distance between
-// the ring's opaque pixels and the picture's pixels beneath them. The marker
-// square is in picture coordinates and may reach past the picture.
+// How far a ring stands out where it is shown. The ring has a dark edge and a
+// bright band, so on any ground one of the two should differ from nearly every
+// scene pixel it covers: for each part, the RGB distance to the picture beneath
+// that 90 % of its pixels exceed; the better part counts. The marker square is
+// in picture coordinates and may reach past the picture, which the panel clips.
 double ringContrast(const QImage &picture, const QImage &ring, QPoint at)
 {
     const QImage p = picture.convertToFormat(QImage::Format_RGB32);
     const QImage m = ring.convertToFormat(QImage::Format_ARGB32);
-    double sum = 0;
-    int n = 0;
+    QList<double> parts[2];
     for (int y = 0; y < m.height(); ++y) {
         for (int x = 0; x < m.width(); ++x) {
             const QPoint q = at + QPoint(x, y);
@@ -120,17 +121,23 @@ double ringContrast(const QImage &picture, const QImage &ring, QPoint at)
                 continue;
             const QRgb s = p.pixel(q);
             const double dr = qRed(r) - qRed(s), dg = qGreen(r) - qGreen(s), db = qBlue(r) - qBlue(s);
-            sum += std::sqrt(dr * dr + dg * dg + db * db);
-            ++n;
+            const bool dark = qRed(r) + qGreen(r) + qBlue(r) < 3 * 80;
+            parts[dark ? 0 : 1] << std::sqrt(dr * dr + dg * dg + db * db);
         }
     }
-    return n ? sum / n : 0;
+    double best = 0;
+    for (QList<double> &d : parts) {
+        if (d.isEmpty())
+            continue;
+        std::sort(d.begin(), d.end());
+        best = std::max(best, d[d.size() / 10]);
+    }
+    return best;
 }
 
-// The least contrast a ring may have on any scene. The old orange ring
-// measured 53 on the red saucer of its level 3; this ring measures 133 at its
-// weakest.
-constexpr double minRingContrast = 120;
+// The least contrast a ring may have on any scene. The earlier plain orange
+// ring measured 27 at its weakest over these pictures; this ring measures 96.
+constexpr double minRingContrast = 80;
 
 struct JpegLayout {
     QString sampling;    // "4:4:4" or "4:2:0"

@@ -23,11 +23,14 @@ from PIL import Image
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import scenelib as sl  # noqa: E402
 
-# The least mean RGB distance between a ring's pixels and the picture under
-# them. A ring of the picture's own colours measures 0; the earlier plain
-# orange ring measured 53 over a red saucer and 65 over an orange spacesuit.
-MIN_RING_CONTRAST = 120
-
+# How far a ring stands out from the picture under it: the ring has a dark
+# edge and a bright band, so on any ground one of the two should differ from
+# nearly every scene pixel it covers. For each of the two parts, the RGB
+# distance that 90 % of its pixels exceed; the better part counts. The
+# earlier plain orange ring measured 29 at its weakest (a red saucer) and 27
+# over these pictures; a ring that sinks into its picture measures 0.
+MIN_RING_CONTRAST = 80
+DARK_TONE = 80        # ring pixels with a mean of R, G and B below this are the edge
 
 def header_faults(path, level, scale):
     hdr = sl.read_jpeg_header(path.read_bytes())
@@ -102,9 +105,9 @@ def load_marker(scale):
 
 
 def ring_contrast(picture, ring_rgb, opaque, square):
-    """Mean RGB distance between the ring's pixels and the picture's pixels
-    under them, for a marker square in picture coordinates (it may reach
-    past the picture, as the panel clips it)."""
+    """How far the ring stands out (see MIN_RING_CONTRAST) for a marker
+    square in picture coordinates; it may reach past the picture, which the
+    panel clips."""
     n = picture.shape[0]
     x0, y0 = max(square.x0, 0), max(square.y0, 0)
     x1, y1 = min(square.x1, n), min(square.y1, n)
@@ -112,7 +115,9 @@ def ring_contrast(picture, ring_rgb, opaque, square):
     ring = ring_rgb[y0 - square.y0:y1 - square.y0, x0 - square.x0:x1 - square.x0]
     mask = opaque[y0 - square.y0:y1 - square.y0, x0 - square.x0:x1 - square.x0]
     dist = np.sqrt(((ring - under) ** 2).sum(axis=2))
-    return float(dist[mask].mean())
+    dark = ring.mean(axis=2) < DARK_TONE
+    parts = [dist[mask & tone] for tone in (dark, ~dark)]
+    return max(float(np.percentile(p, 10)) for p in parts if p.size)
 
 
 def check_rings(diffs, scale):
@@ -128,7 +133,7 @@ def check_rings(diffs, scale):
                 faults.append(f"ring {d.marker} (level {level}) at {scale}x sinks into its picture: contrast {c:.0f}")
     results.sort()
     c, marker, level = results[0]
-    print(f"rings at {scale}x: contrast (mean RGB distance to the picture beneath) weakest {c:.0f} "
+    print(f"rings at {scale}x: contrast (RGB distance 90 % of the better part exceed) weakest {c:.0f} "
           f"({marker}, level {level}), median {results[len(results) // 2][0]:.0f}, strongest {results[-1][0]:.0f}")
     return faults
 
