@@ -95,16 +95,18 @@ def scale(img, r, factor, centre, m):
 def recolour(img, r, hue_turn, select, m, sat=1.0, value=1.0):
     """Turns the hue of the pixels whose hue lies within select=(centre,
     half-width) degrees, whose saturation is at least select[2] and, if a
-    fourth value is given, whose value (0..1) is at most that, keeping their
+    fourth value is given, whose value (0..1) is at most that (and with a
+    fifth, at least that), keeping their
     light and shade; saturation and value may be scaled too."""
     patch = img[r.y0:r.y1, r.x0:r.x1].copy()
     flat = np.clip(patch.reshape(-1, 3) / 255.0, 0, 1)
     hsv = np.array([colorsys.rgb_to_hsv(*p) for p in flat])
     hue_c, half, min_sat, *rest = select
     max_val = rest[0] if rest else 1.0
+    min_val = rest[1] if len(rest) > 1 else 0.0
     dist = np.abs((hsv[:, 0] * 360 - hue_c + 180) % 360 - 180)
     weight = np.clip((half - dist) / (0.3 * half), 0, 1) * np.clip((hsv[:, 1] - min_sat) / 0.1, 0, 1)
-    weight *= np.clip((max_val - hsv[:, 2]) / 0.08 + 1, 0, 1)
+    weight *= np.clip((max_val - hsv[:, 2]) / 0.08 + 1, 0, 1) * np.clip((hsv[:, 2] - min_val) / 0.08 + 1, 0, 1)
     hsv2 = hsv.copy()
     hsv2[:, 0] = (hsv[:, 0] + hue_turn / 360.0) % 1.0
     hsv2[:, 1] = np.clip(hsv[:, 1] * sat, 0, 1)
