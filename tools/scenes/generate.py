@@ -17,8 +17,10 @@ coefficients and decodes to the same pixels: a pair differs nowhere else, bit
 for bit. cjpeg writes JFIF 1.01; the version bytes are set to 1.02.
 
 Also writes tools/scenes/DIFFERENCES.md (the answers, with how much each
-difference changes) and build/contact-sheet-{1x,2x}.png (the pairs side by
-side with their hotspots, and every ring shown over the click set)."""
+difference changes), tools/scenes/CREDITS.md (sources, licences, crops),
+build/contact-sheet-{1x,2x}.png (the pairs side by side with their hotspots,
+and every ring shown over the click set) and build/scene-edits-zoomed.png
+(each edit enlarged beside the unedited side)."""
 
 import subprocess
 import sys
@@ -279,11 +281,11 @@ def differences_table(diffs, figures, path):
         "clicks); *reference* means it is in the reference picture. Every edit",
         "reworks the photograph's own pixels; nothing is drawn on it.",
         "",
-        f"Measured on the single-size pictures as decoded: *changed* counts the pixels",
+        "Measured on the single-size pictures as decoded: *changed* counts the pixels",
         f"that differ by {VISIBLE} or more in some channel, *strong* those that differ by",
-        f"{STRONG} or more (the pair checker wants {sl.MIN_STRONG}, or {sl.MIN_STRONG_ONE_BLOCK} where only one",
-        "8 x 8 block can change), and *mean difference* is the",
-        "mean RGB distance between the two sides over the changed pixels.",
+        f"{STRONG} or more (the pair checker wants {sl.MIN_STRONG}, or {sl.MIN_STRONG_ONE_BLOCK} where only one 8 x 8",
+        "block can change), and *mean difference* is the mean RGB distance between",
+        "the two sides over the changed pixels.",
         "",
         "| Level | Hotspot | Side | What changed | How | Changed px | Strong px | Mean difference |",
         "|---|---|---|---|---|---|---|---|",
