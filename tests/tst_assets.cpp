@@ -136,7 +136,7 @@ double ringContrast(const QImage &picture, const QImage &ring, QPoint at)
 }
 
 // The least contrast a ring may have on any scene. The earlier plain orange
-// ring measured 27 at its weakest over these pictures; this ring measures 96.
+// ring measured 26 at its weakest over these pictures; this ring measures 96.
 constexpr double minRingContrast = 80;
 
 struct JpegLayout {
