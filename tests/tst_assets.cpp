@@ -12,24 +12,54 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-QString scene(int level, const char *side)
+QString scene(int level, const char *side, int scale = 1)
 {
-    return QStringLiteral(":/scenes/level%1-%2.jpg").arg(level).arg(QLatin1String(side));
+    return QStringLiteral(":/scenes/level%1-%2%3.jpg")
+        .arg(level)
+        .arg(QLatin1String(side), scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale));
 }
 
-// The hotspot rectangles of a level in scene-picture coordinates.
-QList<QRect> hotspotsInPicture(int level)
+QString markerResource(int scale)
 {
-    QList<QRect> rects;
+    return scale == 1 ? QStringLiteral(":/marker.gif") : QStringLiteral(":/marker@%1x.gif").arg(scale);
+}
+
+QRect pictureRect(const LevelTable::Rect &panelRect, int scale)
+{
+    const LevelTable::Rect r = panelRect.translated(-LevelTable::sceneOffset, -LevelTable::sceneOffset);
+    return QRect(r.left * scale, r.top * scale, r.width * scale, r.height * scale);
+}
+
+// A hotspot in scene-picture coordinates at the given rendition scale, and
+// how many of its pixels must differ clearly. Edits are confined to whole 8 x 8
+// blocks inside both the hotspot and its marker (single size); where only one
+// such block fits, a natural change of the photograph cannot fill most of it,
+// so 16 pixels suffice there instead of 40. Counts grow with the area at 2x.
+struct Hotspot {
+    QRect rect;
+    int minStrong;
+};
+
+QList<Hotspot> hotspotsInPicture(int level, int scale = 1)
+{
+    const QRect picture(0, 0, LevelTable::sceneSize, LevelTable::sceneSize);
+    QList<Hotspot> hotspots;
     for (const LevelTable::Difference &d : LevelTable::differences) {
-        if (d.level == level) {
-            const LevelTable::Rect r = d.hotspotRect.translated(-LevelTable::sceneOffset, -LevelTable::sceneOffset);
-            rects << QRect(r.left, r.top, r.width, r.height);
-        }
+        if (d.level != level)
+            continue;
+        const QRect both = pictureRect(d.hotspotRect, 1) & pictureRect(d.markerRect, 1) & picture;
+        const int left = (both.left() + 7) / 8 * 8;
+        const int top = (both.top() + 7) / 8 * 8;
+        const int blocks = std::max(0, (both.right() + 1) / 8 - left / 8) * std::max(0, (both.bottom() + 1) / 8 - top / 8);
+        hotspots << Hotspot{pictureRect(d.hotspotRect, scale) & QRect(0, 0, 350 * scale, 350 * scale),
+                            (blocks == 1 ? 16 : 40) * scale * scale};
     }
-    return rects;
+    return hotspots;
 }
 
 bool differsStrongly(QRgb a, QRgb b)
@@ -39,9 +69,9 @@ bool differsStrongly(QRgb a, QRgb b)
 }
 
 // Everything that makes a pair unfair: any pixel that differs outside the
-// hotspots, and any hotspot without a clearly visible difference (at least 40
+// hotspots, and any hotspot without a clearly visible difference (enough
 // pixels that differ by 48 or more in some channel).
-QStringList pairFaults(const QImage &click, const QImage &reference, const QList<QRect> &hotspots)
+QStringList pairFaults(const QImage &click, const QImage &reference, const QList<Hotspot> &hotspots)
 {
     QStringList faults;
     if (click.size() != reference.size())
@@ -58,7 +88,7 @@ QStringList pairFaults(const QImage &click, const QImage &reference, const QList
                 continue;
             int in = -1;
             for (int i = 0; i < hotspots.size() && in < 0; ++i)
-                in = hotspots[i].contains(x, y) ? i : -1;
+                in = hotspots[i].rect.contains(x, y) ? i : -1;
             if (in < 0)
                 ++outside;
             else if (differsStrongly(pa[x], pb[x]))
@@ -68,11 +98,47 @@ QStringList pairFaults(const QImage &click, const QImage &reference, const QList
     if (outside > 0)
         faults << QStringLiteral("%1 pixels differ outside the hotspots").arg(outside);
     for (int i = 0; i < hotspots.size(); ++i) {
-        if (strong[i] < 40)
+        if (strong[i] < hotspots[i].minStrong)
             faults << QStringLiteral("hotspot %1 has only %2 clearly different pixels").arg(i).arg(strong[i]);
     }
     return faults;
 }
+
+// How far a ring stands out where it is shown. The ring has a dark edge and a
+// bright band, so on any ground one of the two should differ from nearly every
+// scene pixel it covers: for each part, the RGB distance to the picture beneath
+// that 90 % of its pixels exceed; the better part counts. The marker square is
+// in picture coordinates and may reach past the picture, which the panel clips.
+double ringContrast(const QImage &picture, const QImage &ring, QPoint at)
+{
+    const QImage p = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage m = ring.convertToFormat(QImage::Format_ARGB32);
+    QList<double> parts[2];
+    for (int y = 0; y < m.height(); ++y) {
+        for (int x = 0; x < m.width(); ++x) {
+            const QPoint q = at + QPoint(x, y);
+            const QRgb r = m.pixel(x, y);
+            if (qAlpha(r) == 0 || !p.rect().contains(q))
+                continue;
+            const QRgb s = p.pixel(q);
+            const double dr = qRed(r) - qRed(s), dg = qGreen(r) - qGreen(s), db = qBlue(r) - qBlue(s);
+            const bool dark = qRed(r) + qGreen(r) + qBlue(r) < 3 * 80;
+            parts[dark ? 0 : 1] << std::sqrt(dr * dr + dg * dg + db * db);
+        }
+    }
+    double best = 0;
+    for (QList<double> &d : parts) {
+        if (d.isEmpty())
+            continue;
+        std::sort(d.begin(), d.end());
+        best = std::max(best, d[d.size() / 10]);
+    }
+    return best;
+}
+
+// The least contrast a ring may have on any scene. The earlier plain orange
+// ring measured 26 at its weakest over these pictures; this ring measures 96.
+constexpr double minRingContrast = 80;
 
 struct JpegLayout {
     QString jfifVersion; // "1.02"
@@ -152,7 +218,10 @@ private slots:
     void scenePairsDifferOnlyAndVisiblyInsideTheirHotspots_data();
     void scenePairsDifferOnlyAndVisiblyInsideTheirHotspots();
     void thePairCheckerCatchesABrokenPair();
+    void markerRingHidesWhatLiesBeneathOnlyOnTheRing_data();
     void markerRingHidesWhatLiesBeneathOnlyOnTheRing();
+    void everyRingStandsOutOnItsScene_data();
+    void everyRingStandsOutOnItsScene();
     void oneDecodedMarkerServesAllMarkers();
     void chineseTextsAndGoFindAFaceOnAnyMachine();
 };
@@ -166,15 +235,19 @@ void TestAssets::everyPictureLoadsWithItsSizeAndEncoding_data()
     QTest::addColumn<int>("restartInterval");
     QTest::newRow("title") << ":/title.jpg" << QByteArray("jpeg") << QSize(800, 550) << "4:2:0" << 50;
     QTest::newRow("splash") << ":/splash.jpg" << QByteArray("jpeg") << QSize(640, 480) << "4:4:4" << 80;
-    for (int level = 1; level <= LevelTable::levelCount; ++level) {
-        // Level 3's pair carries a restart marker after every row of blocks.
-        const int restart = level == 3 ? 44 : 0;
-        for (const char *side : {"click", "reference"}) {
-            QTest::addRow("level %d %s", level, side)
-                << scene(level, side) << QByteArray("jpeg") << QSize(350, 350) << "4:4:4" << restart;
+    for (int scale : {1, 2}) {
+        for (int level = 1; level <= LevelTable::levelCount; ++level) {
+            // Level 3's pair carries a restart marker after every row of blocks.
+            const int restart = level == 3 ? 44 * scale : 0;
+            for (const char *side : {"click", "reference"}) {
+                QTest::addRow("level %d %s at %dx", level, side, scale)
+                    << scene(level, side, scale) << QByteArray("jpeg") << QSize(350, 350) * scale << "4:4:4"
+                    << restart;
+            }
         }
+        QTest::addRow("marker at %dx", scale) << markerResource(scale) << QByteArray("gif") << QSize(40, 40) * scale
+                                              << "" << 0;
     }
-    QTest::newRow("marker") << ":/marker.gif" << QByteArray("gif") << QSize(40, 40) << "" << 0;
     QTest::newRow("icon") << ":/kivora.ico" << QByteArray("ico") << QSize(32, 32) << "" << 0;
 }
 
@@ -248,24 +321,28 @@ void TestAssets::everyJpegIsJfif102AndEveryDoubleRenditionIsItsPictureAtTwiceThe
 void TestAssets::scenePairsDifferOnlyAndVisiblyInsideTheirHotspots_data()
 {
     QTest::addColumn<int>("level");
-    for (int level = 1; level <= LevelTable::levelCount; ++level)
-        QTest::addRow("level %d", level) << level;
+    QTest::addColumn<int>("scale");
+    for (int scale : {1, 2}) {
+        for (int level = 1; level <= LevelTable::levelCount; ++level)
+            QTest::addRow("level %d at %dx", level, scale) << level << scale;
+    }
 }
 
 void TestAssets::scenePairsDifferOnlyAndVisiblyInsideTheirHotspots()
 {
     QFETCH(int, level);
-    const QImage click(scene(level, "click"));
-    const QImage reference(scene(level, "reference"));
-    QCOMPARE(click.size(), QSize(350, 350));
-    QCOMPARE(pairFaults(click, reference, hotspotsInPicture(level)), QStringList());
+    QFETCH(int, scale);
+    const QImage click(scene(level, "click", scale));
+    const QImage reference(scene(level, "reference", scale));
+    QCOMPARE(click.size(), QSize(350, 350) * scale);
+    QCOMPARE(pairFaults(click, reference, hotspotsInPicture(level, scale)), QStringList());
 }
 
 void TestAssets::thePairCheckerCatchesABrokenPair()
 {
     const QImage click(scene(1, "click"));
     const QImage reference(scene(1, "reference"));
-    const QList<QRect> hotspots = hotspotsInPicture(1);
+    const QList<Hotspot> hotspots = hotspotsInPicture(1);
 
     QImage strayDot = reference.convertToFormat(QImage::Format_RGB32);
     strayDot.setPixel(0, 349, qRgb(255, 0, 255));
@@ -274,30 +351,79 @@ void TestAssets::thePairCheckerCatchesABrokenPair()
 
     // Copy the click set's first hotspot into the reference: that difference is gone.
     QImage missing = reference.convertToFormat(QImage::Format_RGB32);
-    QPainter(&missing).drawImage(hotspots[0].topLeft(), click, hotspots[0]);
+    QPainter(&missing).drawImage(hotspots[0].rect.topLeft(), click, hotspots[0].rect);
     QCOMPARE(pairFaults(click, missing, hotspots),
              QStringList("hotspot 0 has only 0 clearly different pixels"));
 }
 
+void TestAssets::markerRingHidesWhatLiesBeneathOnlyOnTheRing_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("40 x 40") << 1;
+    QTest::newRow("80 x 80 for 2x") << 2;
+}
+
 void TestAssets::markerRingHidesWhatLiesBeneathOnlyOnTheRing()
 {
-    const QImage marker = QImage(":/marker.gif").convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(marker.size(), QSize(40, 40));
+    QFETCH(int, scale);
+    const int n = 40 * scale;
+    const QImage marker = QImage(markerResource(scale)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(marker.size(), QSize(n, n));
     // Inside, outside in the corner, and on the ring where it touches each edge.
-    QCOMPARE(qAlpha(marker.pixel(20, 20)), 0);
+    QCOMPARE(qAlpha(marker.pixel(n / 2, n / 2)), 0);
     QCOMPARE(qAlpha(marker.pixel(0, 0)), 0);
-    QCOMPARE(qAlpha(marker.pixel(39, 39)), 0);
-    for (const QPoint p : {QPoint(20, 0), QPoint(0, 20), QPoint(39, 20), QPoint(20, 39)}) {
-        const QRgb ring = marker.pixel(p);
-        QCOMPARE(qAlpha(ring), 255);
-        QVERIFY2(qRed(ring) > 200 && qGreen(ring) > 60 && qGreen(ring) < 170 && qBlue(ring) < 120,
-                 qPrintable(QString::number(ring, 16)));
+    QCOMPARE(qAlpha(marker.pixel(n - 1, n - 1)), 0);
+    for (const QPoint p : {QPoint(n / 2, 0), QPoint(0, n / 2), QPoint(n - 1, n / 2), QPoint(n / 2, n - 1)}) {
+        const QRgb edge = marker.pixel(p);
+        QCOMPARE(qAlpha(edge), 255);
+        QVERIFY2(qGray(edge) < 60, qPrintable(QString::number(edge, 16)));
     }
+    // Along a radius: a dark outer edge, a bright magenta band, a dark inner edge.
+    QList<int> grey;
+    for (int x = 0; qAlpha(marker.pixel(x, n / 2)) == 255; ++x)
+        grey << qGray(marker.pixel(x, n / 2));
+    QVERIFY2(grey.size() >= 4 * scale, qPrintable(QString::number(grey.size())));
+    const auto brightest = std::max_element(grey.begin(), grey.end());
+    const QRgb band = marker.pixel(int(brightest - grey.begin()), n / 2);
+    QVERIFY2(qRed(band) > 200 && qGreen(band) < 100 && qBlue(band) > 160, qPrintable(QString::number(band, 16)));
+    QVERIFY(grey.first() < 60 && grey.last() < 60);
     int transparent = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x)
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
             transparent += qAlpha(marker.pixel(x, y)) == 0;
-    QVERIFY2(transparent > 1200 && transparent < 1400, qPrintable(QString::number(transparent)));
+    QVERIFY2(transparent > 1000 * scale * scale && transparent < 1200 * scale * scale,
+             qPrintable(QString::number(transparent)));
+}
+
+void TestAssets::everyRingStandsOutOnItsScene_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("1x") << 1;
+    QTest::newRow("2x") << 2;
+}
+
+void TestAssets::everyRingStandsOutOnItsScene()
+{
+    QFETCH(int, scale);
+    const QImage ring(markerResource(scale));
+    for (const LevelTable::Difference &d : LevelTable::differences) {
+        const QImage picture(scene(d.level, "click", scale));
+        const QPoint at = pictureRect(d.markerRect, scale).topLeft();
+        const double contrast = ringContrast(picture, ring, at);
+        QVERIFY2(contrast >= minRingContrast,
+                 qPrintable(QStringLiteral("%1 on level %2: %3").arg(QLatin1String(d.marker)).arg(d.level).arg(contrast)));
+    }
+
+    // A ring drawn in the colours of the picture beneath it sinks into it.
+    const LevelTable::Difference &first = LevelTable::differences.front();
+    // Drawn pixel for pixel: the @2x files load with a device pixel ratio of 2.
+    QImage sunk = QImage(scene(first.level, "click", scale)).convertToFormat(QImage::Format_RGB32);
+    sunk.setDevicePixelRatio(1);
+    QImage flatRing = ring;
+    flatRing.setDevicePixelRatio(1);
+    const QPoint at = pictureRect(first.markerRect, scale).topLeft();
+    QPainter(&sunk).drawImage(at, flatRing);
+    QCOMPARE(ringContrast(sunk, ring, at), 0.0);
 }
 
 void TestAssets::oneDecodedMarkerServesAllMarkers()

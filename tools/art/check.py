@@ -108,13 +108,15 @@ def check_title_white(root, k=1):
 # GIF
 
 
-def check_marker(root):
-    path = os.path.join(root, "assets", "marker.gif")
+def check_marker(root, scale=1):
+    """The marker GIF, 40 x 40, or 80 x 80 for its @2x rendition."""
+    n = 40 * scale
+    path = os.path.join(root, "assets", "marker.gif" if scale == 1 else "marker@%dx.gif" % scale)
     with open(path, "rb") as f:
         data = f.read()
     expect(data[:6] == b"GIF89a", "not GIF89a")
     w, h, packed, bg, aspect = struct.unpack("<HHBBB", data[6:13])
-    expect((w, h) == (40, 40), "screen %dx%d" % (w, h))
+    expect((w, h) == (n, n), "screen %dx%d" % (w, h))
     expect(packed >> 7 == 1, "no global colour table")
     expect((packed >> 4 & 7) + 1 == 8, "colour resolution is not 8 bits")
     expect(packed >> 3 & 1 == 0, "colour table marked sorted")
@@ -124,9 +126,10 @@ def check_marker(root):
     pos = 13 + 768
 
     expect(table[0] == (0, 0, 0) and table[1] == (255, 255, 255), "entries 0 and 1 must be black and white")
-    expect(table[2] == (0xE6, 0x5C, 0x0D) and table[134] == (0xEF, 0x97, 0x65), "orange shades have wrong ends")
+    # Shades from the dark edge colour to the bright magenta band colour.
+    expect(table[2] == (0x1A, 0x10, 0x22) and table[134] == (0xFF, 0x3C, 0xD2), "ring shades have wrong ends")
     for a, b in zip(table[2:134], table[3:135]):
-        expect(all(x <= y for x, y in zip(a, b)), "orange shades do not run from dark to light")
+        expect(all(x <= y for x, y in zip(a, b)), "ring shades do not run from dark to bright")
     expect(table[135] == (255, 255, 255), "transparent entry is not white")
     expect(all(c == (0, 0, 0) for c in table[136:]), "entries 136..255 are not black")
 
@@ -165,22 +168,24 @@ def check_marker(root):
     expect(gpacked & 1 == 1, "transparent colour flag off")
     expect(delay == 0 and transparent == 135, "delay %d, transparent index %d" % (delay, transparent))
     _, (x, y, iw, ih, ipacked), min_code = blocks[1]
-    expect((x, y, iw, ih) == (0, 0, 40, 40), "image placed at %s" % ((x, y, iw, ih),))
+    expect((x, y, iw, ih) == (0, 0, n, n), "image placed at %s" % ((x, y, iw, ih),))
     expect(ipacked & 0x80 == 0 and ipacked & 0x40 == 0, "local colour table or interlacing present")
     expect(min_code == 8, "LZW minimum code size %d" % min_code)
 
     img = Image.open(path)
     px = list(img.getdata())
     expect(set(px) <= set(range(2, 136)), "pixels outside indices 2..135: %s" % sorted(set(px) - set(range(2, 136))))
-    opaque = lambda x, y: px[y * 40 + x] != 135  # noqa: E731
+    opaque = lambda x, y: px[y * n + x] != 135  # noqa: E731
+    h, e = n // 2, n - 1
     # The ring touches all four edges in the middle of each side ...
-    for x, y in ((0, 19), (0, 20), (39, 19), (39, 20), (19, 0), (20, 0), (19, 39), (20, 39)):
+    for x, y in ((0, h - 1), (0, h), (e, h - 1), (e, h), (h - 1, 0), (h, 0), (h - 1, e), (h, e)):
         expect(opaque(x, y), "ring does not reach the edge at (%d, %d)" % (x, y))
     # ... leaves the corners and the middle clear ...
-    for x, y in ((0, 0), (39, 0), (0, 39), (39, 39), (20, 20), (5, 5)):
+    for x, y in ((0, 0), (e, 0), (0, e), (e, e), (h, h), (5 * scale, 5 * scale)):
         expect(not opaque(x, y), "pixel (%d, %d) should be transparent" % (x, y))
-    # ... and is 2 to 3 pixels thick along both axes through the centre.
-    for line in ([(x, 19) for x in range(40)], [(19, y) for y in range(40)]):
+    # ... is 4 to 5 pixels thick (8 to 10 at 2x) along both axes through the
+    # centre, dark at both ends of each run and bright in its middle.
+    for line in ([(x, h - 1) for x in range(n)], [(h - 1, y) for y in range(n)]):
         runs, run = [], 0
         for p in line:
             if opaque(*p):
@@ -190,9 +195,12 @@ def check_marker(root):
                 run = 0
         if run:
             runs.append(run)
-        expect(len(runs) == 2 and all(2 <= r <= 3 for r in runs), "ring thickness through the centre: %s" % runs)
-    n = sum(1 for v in px if v == 135)
-    return "GIF89a 40x40, 256 colours, GCE transparent 135, LZW 8, %d of 1600 pixels transparent" % n
+        expect(len(runs) == 2 and all(4 * scale <= r <= 5 * scale for r in runs),
+               "ring thickness through the centre: %s" % runs)
+        shades = [px[y * n + x] for x, y in line if opaque(x, y)]
+        expect(shades[0] < 40 and shades[-1] < 40 and max(shades) > 120, "ring is not dark-bright-dark: %s" % shades)
+    clear = sum(1 for v in px if v == 135)
+    return "GIF89a %dx%d, 256 colours, GCE transparent 135, LZW 8, %d of %d pixels transparent" % (n, n, clear, n * n)
 
 
 # --------------------------------------------------------------------------
@@ -286,6 +294,7 @@ def main():
         ("splash@2x.jpg", lambda: check_jpeg(os.path.join(assets, "splash@2x.jpg"), double(layout.SPLASH_SIZE),
                                              (1, 1))),
         ("marker.gif", lambda: check_marker(root)),
+        ("marker@2x.gif", lambda: check_marker(root, 2)),
         ("kivora.ico", lambda: check_icon(root)),
         ("fonts", lambda: check_fonts(root)),
     ]

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Kivora developers
 #
-# Rebuilds the title picture and splash picture (each with its @2x
-# rendition), marker picture, main icon and the embedded fonts under assets/. Font packages are fetched once into
+# Rebuilds the title and splash pictures and the marker picture, each with its
+# @2x rendition, the main icon and the embedded fonts under assets/. Font
+# packages are fetched once into
 # build/asset-sources/ and reused; the output is the same on every run.
 #
 # Needs: apt-get and dpkg (to fetch the font packages), a C compiler with
@@ -49,7 +50,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 cc -O2 -Wall -Wextra -std=c11 -o "$work/marker" "$here/marker.c" -lgif -lm
-"$work/marker" "$root/assets/marker.gif"
+"$work/marker" "$root/assets/marker.gif" 40
+"$work/marker" "$root/assets/marker@2x.gif" 80
 
 /usr/bin/python3 "$here/generate.py" --root "$root" --sources "$sources" --work "$work"
 /usr/bin/python3 "$here/check.py" --root "$root"

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Kivora developers
 //
-// Writes the marker picture: a 40 x 40 GIF89a with an orange ring whose
-// outer edge is the circle inscribed in the square. Every pixel that is not
-// part of the ring carries the transparent index, so the scene picture shows
-// through inside and outside the ring.
+// Writes the marker picture: a GIF89a ring whose outer edge is the circle
+// inscribed in the square, a bright magenta band between two dark edges, so
+// that it reads on light and dark, warm and cold ground alike. Every pixel that
+// is not part of the ring carries the transparent index, so the scene picture
+// shows through inside and outside the ring.
 //
-// Usage: marker OUTPUT.gif
+// Usage: marker OUTPUT.gif [SIZE]   (SIZE 40, the default, or 80 for @2x)
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <math.h>
@@ -14,30 +15,54 @@
 #include <stdlib.h>
 
 enum {
-    kSize = 40,
-    kShadeFirst = 2,        // deepest orange, for pixels fully on the ring
-    kShadeLast = 134,       // lightest orange, for pixels half on the ring
+    kMaxSize = 80,
+    kShadeFirst = 2,        // the dark edge colour
+    kShadeLast = 134,       // the bright band colour
     kTransparent = 135,
     kSubSamples = 16,       // per axis, for the coverage estimate
 };
 
+// Ring geometry in units of the 40-pixel marker; scaled for larger sizes.
 static const double kOuterRadius = 20.0;
-static const double kInnerRadius = 17.3;   // ring about 2.7 pixels thick
+static const double kInnerRadius = 15.6;   // ring 4.4 pixels thick
+static const double kEdge = 1.25;          // dark edge on each side of the band
 
-// Fraction of pixel (x, y) that lies between the two circles.
-static double ring_coverage(int x, int y)
+// Edge and band colours; the shades between them smooth the boundaries.
+static const int kDark[3] = {0x1A, 0x10, 0x22};
+static const int kBright[3] = {0xFF, 0x3C, 0xD2};
+
+// How bright the ring is at distance r from the centre: 0 on the dark edges,
+// 1 in the band, with a one-pixel ramp between.
+static double band_weight(double r, double scale)
 {
-    const double centre = kSize / 2.0;
+    const double lo = (kInnerRadius + kEdge) * scale;
+    const double hi = (kOuterRadius - kEdge) * scale;
+    const double ramp = 0.5 * scale;
+    double a = (r - lo) / ramp + 0.5;
+    double b = (hi - r) / ramp + 0.5;
+    double w = fmin(a, b);
+    return w < 0 ? 0 : (w > 1 ? 1 : w);
+}
+
+// Fraction of pixel (x, y) on the ring, and the mean band weight there.
+static double ring_coverage(int size, int x, int y, double *weight)
+{
+    const double scale = size / 40.0;
+    const double centre = size / 2.0;
     int inside = 0;
+    double sum = 0;
     for (int sy = 0; sy < kSubSamples; ++sy) {
         for (int sx = 0; sx < kSubSamples; ++sx) {
             double px = x + (sx + 0.5) / kSubSamples - centre;
             double py = y + (sy + 0.5) / kSubSamples - centre;
             double r = sqrt(px * px + py * py);
-            if (r <= kOuterRadius && r >= kInnerRadius)
+            if (r <= kOuterRadius * scale && r >= kInnerRadius * scale) {
                 ++inside;
+                sum += band_weight(r, scale);
+            }
         }
     }
+    *weight = inside ? sum / inside : 0;
     return (double)inside / (kSubSamples * kSubSamples);
 }
 
@@ -46,14 +71,12 @@ static void fill_palette(GifColorType colours[256])
     for (int i = 0; i < 256; ++i)
         colours[i] = (GifColorType){0, 0, 0};
     colours[1] = (GifColorType){255, 255, 255};
-    // Shades of orange from #E65C0D to #EF9765, evenly spaced.
-    const int from[3] = {0xE6, 0x5C, 0x0D};
-    const int to[3] = {0xEF, 0x97, 0x65};
+    // From the dark edge colour to the bright band colour, evenly spaced.
     const int steps = kShadeLast - kShadeFirst;
     for (int i = 0; i <= steps; ++i) {
         int c[3];
         for (int k = 0; k < 3; ++k)
-            c[k] = (from[k] * (steps - i) + to[k] * i + steps / 2) / steps;
+            c[k] = (kDark[k] * (steps - i) + kBright[k] * i + steps / 2) / steps;
         colours[kShadeFirst + i] = (GifColorType){c[0], c[1], c[2]};
     }
     // The transparent index is never drawn; white keeps viewers that ignore
@@ -69,25 +92,21 @@ static int fail(const char *what, int error)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s OUTPUT.gif\n", argv[0]);
+    int size = argc == 3 ? atoi(argv[2]) : 40;
+    if ((argc != 2 && argc != 3) || size < 40 || size > kMaxSize || size % 40 != 0) {
+        fprintf(stderr, "usage: %s OUTPUT.gif [40|80]\n", argv[0]);
         return 2;
     }
 
-    GifByteType pixels[kSize][kSize];
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            double c = ring_coverage(x, y);
-            if (c < 0.5) {
-                pixels[y][x] = kTransparent;
-            } else {
-                // Full coverage gets the deepest shade; the ring's soft edges
-                // get lighter ones, which reads as smoothing on the light
-                // scene pictures without needing partial transparency.
-                double t = (1.0 - c) / 0.5;
-                int idx = kShadeFirst + (int)lround(t * (kShadeLast - kShadeFirst));
-                pixels[y][x] = (GifByteType)idx;
-            }
+    static GifByteType pixels[kMaxSize][kMaxSize];
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double weight = 0;
+            double c = ring_coverage(size, x, y, &weight);
+            // A pixel at least half on the ring is drawn, in the shade of the
+            // band weight under it; the others are transparent.
+            pixels[y][x] = c < 0.5 ? kTransparent
+                                   : (GifByteType)(kShadeFirst + lround(weight * (kShadeLast - kShadeFirst)));
         }
     }
 
@@ -114,7 +133,7 @@ int main(int argc, char **argv)
     EGifSetGifVersion(gif, true);
     gif->AspectByte = 0;
 
-    if (EGifPutScreenDesc(gif, kSize, kSize, 8, 0, map) == GIF_ERROR)
+    if (EGifPutScreenDesc(gif, size, size, 8, 0, map) == GIF_ERROR)
         return fail("screen descriptor", gif->Error);
 
     GraphicsControlBlock gcb = {
@@ -128,10 +147,10 @@ int main(int argc, char **argv)
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, (int)ext_len, ext) == GIF_ERROR)
         return fail("graphic control extension", gif->Error);
 
-    if (EGifPutImageDesc(gif, 0, 0, kSize, kSize, false, NULL) == GIF_ERROR)
+    if (EGifPutImageDesc(gif, 0, 0, size, size, false, NULL) == GIF_ERROR)
         return fail("image descriptor", gif->Error);
-    for (int y = 0; y < kSize; ++y) {
-        if (EGifPutLine(gif, pixels[y], kSize) == GIF_ERROR)
+    for (int y = 0; y < size; ++y) {
+        if (EGifPutLine(gif, pixels[y], size) == GIF_ERROR)
             return fail("pixel data", gif->Error);
     }
 

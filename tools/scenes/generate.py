@@ -1,248 +1,200 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Kivora developers
-"""Builds the ten scene pictures, assets/scenes/level{N}-{click,reference}.jpg.
+"""Builds the scene pictures, assets/scenes/level{N}-{click,reference}.jpg and
+their double-size renditions level{N}-{click,reference}@2x.jpg.
 
 Each level starts from one free photograph (unpacked by make.sh into
-build/asset-sources), cropped and scaled to 350 x 350. The five differences
-are painted into whole 8 x 8 blocks that lie inside both the hotspot and its
-marker square, on one side of the pair only. Both sides are then encoded by
-cjpeg with the same settings and no chroma subsampling, so every block
-outside the changed ones gets the same coefficients and decodes to the same
-pixels: the pair differs nowhere else, bit for bit.
+build/asset-sources), cropped to a square and scaled straight from the
+photograph to 700 x 700 and to 350 x 350. The five differences are edits of
+the photograph's own content (see edits.py), made on the 700 x 700 picture
+inside whole 8 x 8 blocks that lie in both the hotspot and its marker square,
+on one side of the pair only. The same change, averaged over 2 x 2 pixels, is
+added to the 350 x 350 picture, so both sizes show the same differences in
+the same places. Both sides are encoded by cjpeg with the same settings and
+no chroma subsampling, so every block outside the changed ones gets the same
+coefficients and decodes to the same pixels: a pair differs nowhere else, bit
+for bit. cjpeg writes JFIF 1.01; the version bytes are set to 1.02.
 
-Also writes tools/scenes/DIFFERENCES.md (the answers) and
-build/contact-sheet.png (the pairs side by side with hotspots and rings)."""
+Also writes tools/scenes/DIFFERENCES.md (the answers, with how much each
+difference changes), tools/scenes/CREDITS.md (sources, licences, crops),
+build/contact-sheet-{1x,2x}.png (the pairs side by side with their hotspots,
+and every ring shown over the click set) and build/scene-edits-zoomed.png
+(each edit enlarged beside the unedited side)."""
 
-import math
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import edits as ed  # noqa: E402
 import scenelib as sl  # noqa: E402
 
 SOURCES = sl.REPO / "build" / "asset-sources" / "x"
 QUALITY = 90
-STRONG = 48          # a channel step a player sees at once
-MIN_STRONG = 40      # pixels per difference that must change by STRONG or more
+STRONG = sl.STRONG   # a channel step a player sees at once
+VISIBLE = 16         # a channel step counted as a changed pixel in the answers table
 
-SKIMAGE = "python3-skimage/usr/lib/python3/dist-packages/skimage/data/"
-MPL = "python-matplotlib-data/usr/share/matplotlib/mpl-data/sample_data/"
+PLASMA = "plasma-workspace-wallpapers/usr/share/wallpapers/{}/contents/images/2560x1600.jpg"
+MATE = "mate-backgrounds/usr/share/backgrounds/mate/nature/"
 
-# Per level: photograph (relative to the unpacked packages) and the crop box
-# (left, top, right, bottom) in its pixels that is scaled to 350 x 350.
+# Per level: photograph (relative to the unpacked packages), its title, and
+# the square crop (left, top, side) in its pixels that is scaled to 700 x 700
+# and 350 x 350. Each crop puts the five hotspots on things that can be edited.
 PHOTOS = {
-    1: (SKIMAGE + "astronaut.png", (0, 0, 512, 512)),
-    2: (SKIMAGE + "chelsea.png", (100, 0, 400, 300)),
-    3: (SKIMAGE + "coffee.png", (100, 0, 500, 400)),
-    4: (MPL + "grace_hopper.jpg", (0, 0, 512, 512)),
-    5: (SKIMAGE + "rocket.jpg", (107, 0, 534, 427)),
+    1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
+    2: (PLASMA.format("OneStandsOut"), "One Stands Out", (1300, 150, 700)),
+    3: (PLASMA.format("FallenLeaf"), "Fallen Leaf", (1350, 300, 900)),
+    4: (MATE + "RainDrops.jpg", "Rain Drops", (200, 250, 700)),
+    5: (PLASMA.format("Path"), "Path", (500, 250, 1100)),
 }
 
-# Per hotspot: the side that carries the change, what a player is told it is,
-# and the painting steps, each a shape and how it is painted. Positions are
-# fractions of the editable block rectangle (0,0 top-left .. 1,1 bottom-right);
-# radii and widths are pixels.
-GOLD = (215, 172, 55)
+# Where each photograph comes from, for the credits: package and version,
+# photographer as the package names them, and the licence statements.
+PLASMA_PACKAGE = "`plasma-workspace-wallpapers` 4:5.27.5-2"
+MATE_PACKAGE = "`mate-backgrounds` 1.26.0-1"
+AUTHORS = {
+    1: (PLASMA_PACKAGE, "Ian Hex"),
+    2: (PLASMA_PACKAGE, "Risto Saukonpää"),
+    3: (PLASMA_PACKAGE, "Martin Klapetek"),
+    4: (MATE_PACKAGE, "\"blackcombwhistler07\""),
+    5: (PLASMA_PACKAGE, "Risto Saukonpää"),
+}
+LICENCES = {
+    PLASMA_PACKAGE: "GPL-2+ (package copyright file); LGPLv3 (the wallpaper's own metadata.json)",
+    MATE_PACKAGE: "GPL-2+",
+}
+
+# Per hotspot: the side that carries the edit, what a player is told changed,
+# how it was done, and the edit: (operation, arguments, mask). Operations are
+# those of edits.py; offsets are single-size pixels; the mask is (feather in
+# single-size pixels, shape, centre, radii) over the editable rectangle.
+RECT = (1.5, "rect", (0.5, 0.5), (0.5, 0.5))
+HARD = (0.5, "rect", (0.5, 0.5), (0.5, 0.5))   # for one-block edits
+
+
+def oval(feather, centre=(0.5, 0.5), radii=(0.4, 0.4)):
+    return (feather, "ellipse", centre, radii)
+
+
 EDITS = {
-    # level 1
-    "Image3": ("reference", "a gold earring at the jaw", [(("bead", 4.5, (0.8, 0.6)), ("colour", GOLD))]),
-    "Image4": ("click", "a dark spot on the grey wall", [(("bead", 4.3, (0.5, 0.5)), ("colour", (40, 40, 48)))]),
-    "Image5": ("click", "a green lamp on the model's stand", [(("bead", 4.5, (0.5, 0.5)), ("colour", (40, 210, 70)))]),
-    "Image6": ("reference", "a white star on the dark backdrop", [(("star", 9, (0.5, 0.5)), ("solid", (250, 250, 250)))]),
-    "Image23": ("click", "a navy stripe down the sleeve", [(("line", (0.5, 0.12), (0.5, 0.88), 4.5), ("solid", (30, 35, 80)))]),
-    # level 2
-    "Image16": ("click", "a dark tabby stripe above the left eye",
-                [(("line", (0.06, 0.62), (0.94, 0.38), 4, 1.5), ("shade", 0.25))]),
-    "Image17": ("reference", "a green leaf caught in the chin fur",
-                [(("ellipse", 11, 4.5, -20, (0.5, 0.5)), ("tint", (75, 150, 45))),
-                 (("line", (0.2, 0.75), (0.8, 0.25), 1), ("shade", 0.7))]),
-    "Image18": ("reference", "a dark patch of fur under the right eye",
-                [(("ellipse", 10, 5.5, 10, (0.5, 0.62), 1.5), ("shade", 0.3))]),
-    "Image19": ("click", "a black fleck in the left iris", [(("disc", 3.9, (0.3, 0.6)), ("solid", (25, 20, 15)))]),
-    "Image21": ("reference", "a black freckle on the muzzle", [(("disc", 4.2, (0.5, 0.5), 0.7), ("solid", (40, 28, 22)))]),
-    # level 3
-    "Image31": ("click", "a bubble of foam on the coffee", [(("bead", 4.5, (0.5, 0.5)), ("colour", (245, 232, 210)))]),
-    "Image32": ("reference", "a bright reflection on the saucer",
-                [(("ellipse", 3.5, 13, 12, (0.5, 0.5)), ("lighten", 0.8))]),
-    "Image33": ("click", "a pale drip running down the saucer",
-                [(("ellipse", 2.5, 11, 0, (0.5, 0.45)), ("tint", (235, 212, 180))),
-                 (("bead", 3.2, (0.5, 0.78)), ("colour", (235, 212, 180)))]),
-    "Image34": ("reference", "a dark knot in the table's wood",
-                [(("ellipse", 9, 6, 30, (0.5, 0.5), 1.2), ("shade", 0.3))]),
-    "Image35": ("click", "a grain of sugar on the saucer's rim", [(("bead", 4.2, (0.5, 0.5)), ("colour", (250, 250, 245)))]),
-    # level 4
-    "Image43": ("reference", "a white star on the blue backdrop", [(("star", 11, (0.5, 0.5)), ("solid", (250, 250, 250)))]),
-    "Image44": ("click", "a short gold cord on the flag",
-                [(("line", (0.5, 0.0), (0.5, 1.0), 3.5), ("solid", GOLD))]),
-    "Image45": ("click", "a mole on the chin", [(("bead", 4.0, (0.5, 0.5)), ("colour", (85, 45, 40)))]),
-    "Image46": ("reference", "a gold button on the jacket", [(("bead", 4.2, (0.5, 0.5)), ("colour", GOLD))]),
-    "Image47": ("click", "a gold braid across the sleeve",
-                [(("line", (0.1, 0.55), (0.9, 0.45), 4), ("solid", GOLD))]),
-    # level 5
-    "Image55": ("reference", "a bright star in the sky", [(("star", 7, (0.5, 0.5)), ("solid", (255, 255, 230)))]),
-    "Image56": ("click", "a red warning light on the tower", [(("glow", 3.2, (0.5, 0.5)), ("light", (255, 40, 25)))]),
-    "Image57": ("reference", "a dark hatch on the rocket's side",
-                [(("ellipse", 2.6, 5.5, 0, (0.5, 0.5)), ("solid", (40, 40, 45)))]),
-    "Image58": ("click", "a full moon low over the horizon", [(("glow", 5, (0.5, 0.5)), ("light", (255, 240, 200)))]),
-    "Image59": ("reference", "a blue beacon at the foot of the pad", [(("bead", 4.2, (0.5, 0.5)), ("colour", (40, 90, 215)))]),
+    # level 1: rowing boats drawn up on the shingle; bold changes
+    "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from grey-blue to red",
+               ("recolour", (150, (215, 70, 0.02), 4.0, 0.95), RECT)),
+    "Image4": ("reference", "a white metal fitting on the hull below the gunwale",
+               "copied from the rowlock above it", ("clone", (35, -45), HARD)),
+    "Image5": ("click", "a stick lying on the shingle", "flipped top to bottom, so it lies lower",
+               ("mirror", ("v",), RECT)),
+    "Image6": ("reference", "a patch of the shingle", "darkened as if wet",
+               ("shade", (0.42,), oval(3, radii=(0.46, 0.46)))),
+    "Image23": ("click", "the pebbles in a short strip of shingle", "enlarged to about twice their size",
+                ("scale", (2.0, (0.5, 0.5)), (1.0, "rect", (0.5, 0.5), (0.5, 0.5)))),
+    # level 2: a carpet of star moss seen from above
+    "Image16": ("click", "the tip of a green moss leaf", "recoloured to the brown of the dry leaves",
+                ("recolour", (-65, (80, 50, 0.15), 1.1, 0.8), RECT)),
+    "Image17": ("reference", "a green moss leaf in the dark gap", "copied from the rosette to its left",
+                ("clone", (-22, -6), RECT)),
+    "Image18": ("click", "a group of leaves of a rosette", "mirrored left to right",
+                ("mirror", ("h",), oval(3, radii=(0.4, 0.4)))),
+    "Image19": ("reference", "a leaf crossing the dark gap", "removed: the gap filled from beside it",
+                ("clone", (-12, -8), RECT)),
+    "Image21": ("click", "the tips of the orange rosette's leaves", "enlarged, so they reach further",
+                ("scale", (1.5, (0.0, 0.5)), RECT)),
+    # level 3: a fallen maple leaf in the grass
+    "Image31": ("click", "a faint brown blotch left of the main vein", "copied from higher up the leaf",
+                ("clone", (12, -43), oval(3, radii=(0.4, 0.4)))),
+    "Image32": ("reference", "the edge of the leaf's left lobe", "moved outwards by a few pixels",
+                ("clone", (4, -3), (4, "rect", (0.5, 0.5), (0.5, 0.5)))),
+    "Image33": ("click", "the pale patch between two veins", "removed: filled from the leaf beside it",
+                ("clone", (11, -6), oval(2, radii=(0.42, 0.44)))),
+    "Image34": ("reference", "a patch of light in the blurred background at the top", "lightened",
+                ("shade", (1.45,), oval(6, radii=(0.32, 0.28)))),
+    "Image35": ("click", "the brown of the curled leaf tip", "recoloured further down over the pale underside",
+                ("recolour", (8, (0, 180, 0.0, 1.0, 0.6), 6.0, 0.7), RECT)),
+    # level 4: rain drops on a leaf
+    "Image43": ("click", "a rain drop on the leaf", "copied from the large drop below right",
+                ("clone", (47, 45), oval(2, radii=(0.35, 0.35)))),
+    "Image44": ("reference", "the pale blurred shape behind the leaf's edge", "stretched downwards",
+                ("scale", ((1.0, 1.8), (0.5, 0.1)), (2, "rect", (0.5, 0.5), (0.5, 0.5)))),
+    "Image45": ("click", "a glint of light in the large drop", "the drop lightened there",
+                ("shade", (1.5,), oval(1, radii=(0.38, 0.38)))),
+    "Image46": ("reference", "the end of the dark grass blade", "recoloured a dry olive-brown",
+                ("recolour", (-38, (110, 60, 0.2, 0.45), 0.75, 1.35), (2.5, "rect", (0.5, 0.5), (0.5, 0.5)))),
+    "Image47": ("click", "a small drop", "moved down a little, so it looks longer",
+                ("clone", (0, -5), RECT)),
+    # level 5: a path through a spruce forest; subtle changes
+    "Image55": ("click", "the gaps of sky in the canopy", "copied from the canopy just beside them",
+                ("clone", (10, 5), RECT)),
+    "Image56": ("reference", "a thin trunk in the clearing", "removed: filled from beside it",
+                ("clone", (-6, 0), RECT)),
+    "Image57": ("click", "the ferns by the big trunk", "recoloured a paler yellow-green",
+                ("recolour", (-50, (110, 60, 0.1), 1.0, 1.7), oval(2, radii=(0.45, 0.45)))),
+    "Image58": ("reference", "the edge of the path", "mirrored left to right",
+                ("mirror", ("h",), oval(3, radii=(0.36, 0.36)))),
+    "Image59": ("click", "the clover at the foot of the picture", "lit: a fleck of sunlight",
+                ("shade", (2.3,), oval(2, radii=(0.45, 0.45)))),
 }
-
-SS = 4  # supersampling factor for anti-aliased shapes
 
 
 def load_photo(level):
-    rel, box = PHOTOS[level]
-    img = Image.open(SOURCES / rel).convert("RGB").crop(box)
-    img = img.resize((sl.SCENE_SIZE, sl.SCENE_SIZE), Image.Resampling.LANCZOS)
-    return np.asarray(img, dtype=np.float64)
+    rel, _, (left, top, side) = PHOTOS[level]
+    Image.MAX_IMAGE_PIXELS = None
+    with Image.open(SOURCES / rel) as src:
+        crop = src.convert("RGB").crop((left, top, left + side, top + side))
+    out = {}
+    for k in sl.SCALES:
+        n = sl.SCENE_SIZE * k
+        out[k] = np.asarray(crop.resize((n, n), Image.Resampling.LANCZOS), dtype=np.float64)
+    return out
 
 
-def _canvas(r):
-    img = Image.new("L", (r.width * SS, r.height * SS), 0)
-    return img, ImageDraw.Draw(img)
-
-
-def _mask_from(img):
-    small = img.resize((img.width // SS, img.height // SS), Image.Resampling.BOX)
-    return np.asarray(small, dtype=np.float64) / 255.0
-
-
-def _at(r, frac):
-    return (frac[0] * r.width * SS, frac[1] * r.height * SS)
-
-
-def _grid(r):
-    """Supersample centres in patch pixels, shape (h*SS, w*SS)."""
-    yy, xx = np.mgrid[0:r.height * SS, 0:r.width * SS]
-    return (xx + 0.5) / SS, (yy + 0.5) / SS
-
-
-def _down(a):
-    h, w = a.shape[0] // SS, a.shape[1] // SS
-    return a.reshape(h, SS, w, SS, *a.shape[2:]).mean(axis=(1, 3))
-
-
-def shape_mask(r, shape):
-    """Coverage of the shape, 0..1 per patch pixel."""
-    kind, *args = shape
-    blur = 0
-    if kind in ("disc", "ellipse", "line") and len(args) == {"disc": 3, "ellipse": 5, "line": 4}[kind]:
-        *args, blur = args
-    img, d = _canvas(r)
-    if kind == "disc":
-        radius, at = args
-        cx, cy = _at(r, at)
-        rr = radius * SS
-        d.ellipse([cx - rr, cy - rr, cx + rr, cy + rr], fill=255)
-    elif kind == "ellipse":
-        rx, ry, angle, at = args
-        cx, cy = _at(r, at)
-        a = math.radians(angle)
-        pts = [(cx + rx * SS * math.cos(t) * math.cos(a) - ry * SS * math.sin(t) * math.sin(a),
-                cy + rx * SS * math.cos(t) * math.sin(a) + ry * SS * math.sin(t) * math.cos(a))
-               for t in np.linspace(0, 2 * math.pi, 72, endpoint=False)]
-        d.polygon(pts, fill=255)
-    elif kind == "star":
-        radius, at = args
-        cx, cy = _at(r, at)
-        pts = []
-        for i in range(10):
-            rad = radius * SS * (1.0 if i % 2 == 0 else 0.42)
-            t = -math.pi / 2 + i * math.pi / 5
-            pts.append((cx + rad * math.cos(t), cy + rad * math.sin(t)))
-        d.polygon(pts, fill=255)
-    elif kind == "line":
-        p0, p1, width = args
-        d.line([_at(r, p0), _at(r, p1)], fill=255, width=int(round(width * SS)))
-    else:
-        raise ValueError(f"unknown shape {kind}")
-    if blur:
-        img = img.filter(ImageFilter.GaussianBlur(blur * SS))
-    return _mask_from(img)
-
-
-def bead(patch, r, radius, at, colour):
-    """A small shaded sphere lit from the upper left: a stud, a drop, a spot."""
-    x, y = _grid(r)
-    cx, cy = at[0] * r.width, at[1] * r.height
-    nx, ny = (x - cx) / radius, (y - cy) / radius
-    inside = nx * nx + ny * ny < 1.0
-    nz = np.sqrt(np.clip(1.0 - nx * nx - ny * ny, 0.0, 1.0))
-    light = np.array([-0.45, -0.55, 0.70])
-    light /= np.linalg.norm(light)
-    diffuse = np.clip(nx * light[0] + ny * light[1] + nz * light[2], 0.0, 1.0)
-    rgb = np.asarray(colour, dtype=np.float64) * (0.55 + 0.55 * diffuse)[..., None] + 255.0 * 0.45 * diffuse[..., None] ** 24
-    alpha = inside.astype(np.float64)
-    colour_sum = _down(rgb * alpha[..., None])
-    m = _down(alpha)
-    fill = colour_sum / np.maximum(m, 1e-9)[..., None]
-    return patch * (1 - m[..., None]) + np.clip(fill, 0, 255) * m[..., None]
-
-
-def glow(patch, r, radius, at, colour):
-    """A lamp or the moon: a bright core inside a coloured halo that dies out
-    before the edge of the editable blocks, so no block border shows."""
-    x, y = _grid(r)
-    cx, cy = at[0] * r.width, at[1] * r.height
-    reach = min(cx, cy, r.width - cx, r.height - cy)
-    dist = np.hypot(x - cx, y - cy)
-    halo = np.clip(1.0 - dist / reach, 0.0, 1.0) ** 1.5
-    core = np.clip((radius - dist) / 1.0, 0.0, 1.0)
-    m = _down(np.maximum(halo, core))
-    hot = _down(core)
-    c = np.asarray(colour, dtype=np.float64)
-    lit = c + (255.0 - c) * hot[..., None] * 0.85
-    return patch * (1 - m[..., None]) + np.maximum(patch, lit) * m[..., None]
-
-
-def paint(patch, r, step):
-    shape, (mode, arg) = step
-    if shape[0] == "bead":
-        return bead(patch, r, shape[1], shape[2], arg)
-    if shape[0] == "glow":
-        return glow(patch, r, shape[1], shape[2], arg)
-    m = shape_mask(r, shape)[..., None]
-    if mode == "solid":
-        target = np.broadcast_to(np.asarray(arg, dtype=np.float64), patch.shape)
-    elif mode == "tint":
-        # The new colour keeps the light and dark of the fur or grain below.
-        grey = patch.mean(axis=2, keepdims=True)
-        target = np.asarray(arg, dtype=np.float64) + 0.6 * (grey - grey.mean())
-    elif mode == "shade":
-        target = patch * arg
-    elif mode == "lighten":
-        target = patch + (255.0 - patch) * arg
-    else:
-        raise ValueError(f"unknown mode {mode}")
-    return patch * (1 - m) + target * m
-
-
-def apply_edit(img, diff, steps):
+def apply_edit(work, diff, edit):
+    """Applies one edit to the double-size picture `work` in place."""
+    op, args, (feather, shape, centre, radii) = edit
     r = diff.editable()
     if r.empty():
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
-    patch = img[r.y0:r.y1, r.x0:r.x1].copy()
-    for step in steps:
-        patch = paint(patch, r, step)
-    img[r.y0:r.y1, r.x0:r.x1] = patch
+    r2 = r.scaled(ed.K)
+    m = ed.mask(r2, feather, shape, centre, radii)
+    if op == "clone":
+        ed.clone(work, r2, *args, m)
+    elif op == "mirror":
+        ed.mirror(work, r2, *args, m)
+    elif op == "scale":
+        ed.scale(work, r2, *args, m)
+    elif op == "recolour":
+        turn, select, *rest = args
+        ed.recolour(work, r2, turn, select, m, *rest)
+    elif op == "shade":
+        ed.shade(work, r2, *args, m)
+    else:
+        raise ValueError(f"unknown edit {op}")
 
 
 def encode(pixels, path, restart):
-    img = Image.fromarray(np.clip(np.rint(pixels), 0, 255).astype(np.uint8), "RGB")
     with tempfile.TemporaryDirectory() as tmp:
         ppm = Path(tmp) / "scene.ppm"
-        img.save(ppm)
+        ed.to_image(pixels).save(ppm)
         cmd = ["cjpeg", "-quality", str(QUALITY), "-sample", "1x1", "-optimize", "-baseline"]
         if restart:
             cmd += ["-restart", "1"]   # one MCU row
         cmd += ["-outfile", str(path), str(ppm)]
         subprocess.run(cmd, check=True)
+    set_jfif_102(path)
+
+
+def set_jfif_102(path):
+    """cjpeg writes JFIF 1.01; the game's pictures are 1.02. The version is
+    two bytes of the APP0 segment that opens the file; nothing else moves."""
+    data = bytearray(path.read_bytes())
+    if data[2:4] != b"\xff\xe0" or data[6:11] != b"JFIF\0":
+        raise SystemExit(f"{path}: cjpeg wrote no JFIF APP0 segment first")
+    data[11:13] = b"\x01\x02"
+    path.write_bytes(bytes(data))
 
 
 def decode(path):
@@ -250,55 +202,157 @@ def decode(path):
         return np.asarray(img.convert("RGB"), dtype=np.int16)
 
 
-def strong_pixels(a, b, r):
-    d = np.abs(a[r.y0:r.y1, r.x0:r.x1] - b[r.y0:r.y1, r.x0:r.x1]).max(axis=2)
-    return int((d >= STRONG).sum())
+def measure(a, b, r):
+    """(strong pixels, changed pixels, mean colour difference of the changed
+    ones as RGB distance) inside rectangle r."""
+    d = (a[r.y0:r.y1, r.x0:r.x1] - b[r.y0:r.y1, r.x0:r.x1]).astype(np.float64)
+    top = np.abs(d).max(axis=2)
+    changed = top >= VISIBLE
+    dist = np.sqrt((d * d).sum(axis=2))
+    mean = float(dist[changed].mean()) if changed.any() else 0.0
+    return int((top >= STRONG).sum()), int(changed.sum()), mean
 
 
-def contact_sheet(diffs, path):
-    gap, label = 10, 18
-    cell = sl.SCENE_SIZE
+def marker_image(scale):
+    name = "marker.gif" if scale == 1 else f"marker@{scale}x.gif"
+    path = sl.REPO / "assets" / name
+    if not path.exists():
+        return None
+    with Image.open(path) as gif:
+        return gif.convert("RGBA")
+
+
+def contact_sheet(diffs, scale, path):
+    """Per level: click set with every ring, reference, and the difference x 3
+    with the hotspot rectangles."""
+    gap, label = 10 * scale, 18 * scale
+    cell = sl.SCENE_SIZE * scale
+    ring = marker_image(scale)
     sheet = Image.new("RGB", (3 * cell + 4 * gap, 5 * (cell + label + gap) + gap), (40, 40, 40))
     draw = ImageDraw.Draw(sheet)
     for level in range(1, 6):
-        click_path, ref_path = sl.scene_paths(level)
+        click_path, ref_path = sl.scene_paths(level, scale)
         click, ref = decode(click_path), decode(ref_path)
         top = gap + (level - 1) * (cell + label + gap)
         diff = np.clip(np.abs(click - ref).max(axis=2) * 3, 0, 255).astype(np.uint8)
         tiles = [Image.fromarray(click.astype(np.uint8)), Image.fromarray(ref.astype(np.uint8)),
                  Image.fromarray(diff, "L").convert("RGB")]
-        names = [f"level {level} click set", "reference", "|difference| x 3"]
+        names = [f"level {level} click set, rings", "reference", "|difference| x 3, hotspots"]
         for i, tile in enumerate(tiles):
             left = gap + i * (cell + gap)
             sheet.paste(tile, (left, top + label))
             draw.text((left, top + 3), names[i], fill=(230, 230, 230))
-            for d in diffs:
-                if d.level != level:
-                    continue
-                h, k = d.hot, d.ring
-                draw.rectangle([left + h.x0, top + label + h.y0, left + h.x1 - 1, top + label + h.y1 - 1],
-                               outline=(0, 255, 0) if i == 2 else (0, 200, 0))
-                if i != 1:
-                    draw.ellipse([left + k.x0, top + label + k.y0, left + k.x1 - 1, top + label + k.y1 - 1],
-                                 outline=(255, 120, 20), width=2)
+        for d in diffs:
+            if d.level != level:
+                continue
+            h, k = d.hot.scaled(scale), d.ring.scaled(scale)
+            left = gap + 2 * (cell + gap)
+            draw.rectangle([left + h.x0, top + label + h.y0, left + h.x1 - 1, top + label + h.y1 - 1],
+                           outline=(0, 255, 0))
+            if ring is not None:
+                # clip the ring to the picture, as the panel does
+                piece = ring.crop((max(0, -k.x0), max(0, -k.y0), ring.width, ring.height))
+                sheet.paste(piece, (gap + max(0, k.x0), top + label + max(0, k.y0)), piece)
     sheet.save(path, optimize=False)
 
 
-def differences_table(diffs, path):
+def zoom_sheet(diffs, path, zoom=6):
+    """Every edit enlarged, click set beside reference, for judging by eye."""
+    pad = 8
+    size = 56 * zoom
+    sheet = Image.new("RGB", (5 * (2 * size + 3 * pad), 5 * (size + 2 * pad)), (30, 30, 30))
+    for level in range(1, 6):
+        click, ref = (decode(p) for p in sl.scene_paths(level))
+        for j, d in enumerate(x for x in diffs if x.level == level):
+            cx, cy = (d.ring.x0 + d.ring.x1) // 2, (d.ring.y0 + d.ring.y1) // 2
+            box = (cx - 28, cy - 28, cx + 28, cy + 28)
+            for s, pic in enumerate((click, ref)):
+                tile = Image.fromarray(pic.astype(np.uint8)).crop(box).resize((size, size), Image.Resampling.NEAREST)
+                sheet.paste(tile, (j * (2 * size + 3 * pad) + pad + s * (size + pad), (level - 1) * (size + 2 * pad) + pad))
+    sheet.save(path)
+
+
+def differences_table(diffs, figures, path):
     lines = [
         "# Scene differences (answers)",
         "",
-        "Written by `tools/scenes/generate.py` from its edit table: what it paints into",
-        "each level's pair. *Click set* means the detail is in the click-set picture only",
-        "(the left one, where the player clicks); *reference* means it is in the reference",
-        "picture only. Left and right are as the player sees the picture.",
+        "Written by `tools/scenes/generate.py` from its edit table. *Click set* means",
+        "the edit is in the click-set picture (the left one, where the player",
+        "clicks); *reference* means it is in the reference picture. Every edit",
+        "reworks the photograph's own pixels; nothing is drawn on it.",
         "",
-        "| Level | Hotspot | Side | What changed |",
-        "|---|---|---|---|",
+        "Measured on the single-size pictures as decoded: *changed* counts the pixels",
+        f"that differ by {VISIBLE} or more in some channel, *strong* those that differ by",
+        f"{STRONG} or more (the pair checker wants {sl.MIN_STRONG}, or {sl.MIN_STRONG_ONE_BLOCK} where only one 8 x 8",
+        "block can change), and *mean difference* is the mean RGB distance between",
+        "the two sides over the changed pixels.",
+        "",
+        "| Level | Hotspot | Side | What changed | How | Changed px | Strong px | Mean difference |",
+        "|---|---|---|---|---|---|---|---|",
     ]
     for d in diffs:
-        side, what, _ = EDITS[d.hotspot]
-        lines.append(f"| {d.level} | `{d.hotspot}` | {'click set' if side == 'click' else 'reference'} | {what} |")
+        side, what, how, _ = EDITS[d.hotspot]
+        strong, changed, mean = figures[d.hotspot]
+        lines.append(f"| {d.level} | `{d.hotspot}` | {'click set' if side == 'click' else 'reference'} "
+                     f"| {what} | {how} | {changed} | {strong} | {mean:.0f} |")
+    lines += ["", "Per level (sums of changed pixels, mean of the mean differences):", "",
+              "| Level | Changed px | Mean difference |", "|---|---|---|"]
+    for level in range(1, 6):
+        mine = [figures[d.hotspot] for d in diffs if d.level == level]
+        lines.append(f"| {level} | {sum(f[1] for f in mine)} | {np.mean([f[2] for f in mine]):.0f} |")
+    path.write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+def credits(path):
+    lines = [
+        "# Scene picture sources",
+        "",
+        "The twenty scene pictures in `assets/scenes/` (ten at 350 x 350 and their",
+        "700 x 700 `@2x` renditions) are built by `tools/scenes/make.sh` from five",
+        "photographs shipped in Debian packages (Debian 12 \"bookworm\"). The packages",
+        "are only downloaded and unpacked into `build/asset-sources/`; nothing is",
+        "installed. Each photograph is cropped to the square given below (left, top,",
+        "side in the photograph's pixels), scaled with a Lanczos filter to 700 x 700",
+        "and to 350 x 350, given five differences by editing its own content (copied,",
+        "moved, mirrored, resized, recoloured or relit pieces of the same photograph;",
+        "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
+        "",
+        "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
+        "|---|---|---|---|---|---|",
+    ]
+    for level, (rel, title, (left, top, side)) in PHOTOS.items():
+        package, author = AUTHORS[level]
+        with Image.open(SOURCES / rel) as src:
+            w, h = src.size
+        inside = "/" + rel.split("/", 1)[1]
+        lines.append(f"| {level} | `{inside}` ({w} x {h}), \"{title}\" | {package} | {author} "
+                     f"| {LICENCES[package]} | ({left}, {top}, {side}) |")
+    lines += [
+        "",
+        "## Licence statements, quoted",
+        "",
+        "`plasma-workspace-wallpapers`: the package's",
+        "`/usr/share/doc/plasma-workspace-wallpapers/copyright` covers every wallpaper",
+        "under its catch-all stanza:",
+        "",
+        "> Files: *",
+        "> Copyright: 2014 KDE Visual Design Group http://vdesign.kde.org/",
+        "> License: GPL-2+",
+        "",
+        "and each wallpaper's `metadata.json` names its photographer and gives",
+        "`\"License\": \"LGPLv3\"`. The derived pictures are offered under the same",
+        "terms; the changes made are the crop and scaling above and the edits listed",
+        "in `DIFFERENCES.md`.",
+        "",
+        "`mate-backgrounds`: the package's `/usr/share/doc/mate-backgrounds/copyright`:",
+        "",
+        "> Files: nature/RainDrops.jpg",
+        "> Copyright: 2008, \"blackcombwhistler07\" <blackcombwhistler07@googlemail.com>",
+        "> License: GPL-2+",
+        "",
+        "The level 4 pictures are that photograph cropped and scaled as above, with",
+        "the five level 4 edits listed in `DIFFERENCES.md`.",
+    ]
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
@@ -309,28 +363,39 @@ def main():
         raise SystemExit(f"edits do not match the level table: missing {missing}")
     sl.SCENE_DIR.mkdir(parents=True, exist_ok=True)
     failures = []
+    figures = {}
     for level in range(1, 6):
         base = load_photo(level)
-        sides = {"click": base.copy(), "reference": base.copy()}
         mine = [d for d in diffs if d.level == level]
+        work = {"click": base[2].copy(), "reference": base[2].copy()}
         for d in mine:
-            side, _, steps = EDITS[d.hotspot]
-            apply_edit(sides[side], d, steps)
-        click_path, ref_path = sl.scene_paths(level)
-        encode(sides["click"], click_path, level in sl.RESTART_LEVELS)
-        encode(sides["reference"], ref_path, level in sl.RESTART_LEVELS)
-        click, ref = decode(click_path), decode(ref_path)
-        figures = []
-        for d in mine:
-            n = strong_pixels(click, ref, d.hot)
-            figures.append(f"{d.hotspot}={n}")
-            if n < MIN_STRONG:
-                failures.append(f"level {level} {d.hotspot}: only {n} strong pixels")
-        print(f"level {level}: " + " ".join(figures))
-    differences_table(diffs, Path(__file__).resolve().parent / "DIFFERENCES.md")
-    sheet = sl.REPO / "build" / "contact-sheet.png"
-    contact_sheet(diffs, sheet)
-    print(f"wrote {sheet}")
+            side, _, _, edit = EDITS[d.hotspot]
+            apply_edit(work[side], d, edit)
+        for side in work:
+            delta = work[side] - base[2]
+            pictures = {2: work[side], 1: base[1] + ed.downsample(delta)}
+            for k in sl.SCALES:
+                path = sl.scene_paths(level, k)[0 if side == "click" else 1]
+                encode(pictures[k], path, level in sl.RESTART_LEVELS)
+        line = []
+        for k in sl.SCALES:
+            click, ref = (decode(p) for p in sl.scene_paths(level, k))
+            for d in mine:
+                strong, changed, mean = measure(click, ref, d.hot.scaled(k))
+                if k == 1:
+                    figures[d.hotspot] = (strong, changed, mean)
+                    line.append(f"{d.hotspot}={strong}/{changed}/{mean:.0f}")
+                if strong < d.min_strong(k):
+                    failures.append(f"level {level} {d.hotspot} at {k}x: only {strong} strong pixels")
+        print(f"level {level}: " + " ".join(line))
+    here = Path(__file__).resolve().parent
+    differences_table(diffs, figures, here / "DIFFERENCES.md")
+    credits(here / "CREDITS.md")
+    build = sl.REPO / "build"
+    for k in sl.SCALES:
+        contact_sheet(diffs, k, build / f"contact-sheet-{k}x.png")
+    zoom_sheet(diffs, build / "scene-edits-zoomed.png")
+    print(f"wrote {build}/contact-sheet-1x.png, contact-sheet-2x.png, scene-edits-zoomed.png")
     if failures:
         raise SystemExit("too faint:\n  " + "\n  ".join(failures))
 

@@ -2,25 +2,34 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Kivora developers
 #
-# Rebuilds assets/scenes/*.jpg from the free photographs that Debian ships.
-# The packages are downloaded (not installed) into build/asset-sources and
-# unpacked there once; the generator then paints the differences and encodes
-# the ten pictures, and the checker confirms the pairs.
+# Rebuilds assets/scenes/*.jpg (single and double size) from the free
+# photographs that Debian ships. The packages are downloaded (not installed)
+# into build/asset-sources and unpacked there once; the generator then edits
+# the photographs and encodes the twenty pictures, and the checker confirms
+# the pairs and the marker rings over them (so run tools/art/make.sh first
+# when the marker changes).
 # Needs: apt-get (with `apt-get update` done), cjpeg from libjpeg-turbo-progs,
 # Debian's /usr/bin/python3 with python3-pil and python3-numpy.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cache="$repo/build/asset-sources"
-packages=(python3-skimage python-matplotlib-data)
+
+# The packages and the exact versions the pictures were made from.
+packages=(
+    "plasma-workspace-wallpapers=4:5.27.5-2"
+    "mate-backgrounds=1.26.0-1"
+)
 
 mkdir -p "$cache/x"
-for pkg in "${packages[@]}"; do
+for spec in "${packages[@]}"; do
+    pkg=${spec%%=*}
     if [[ ! -d "$cache/x/$pkg" ]]; then
         if ! compgen -G "$cache/${pkg}_*.deb" >/dev/null; then
-            (cd "$cache" && apt-get download "$pkg")
+            (cd "$cache" && apt-get download -q "$spec")
         fi
         debs=("$cache/${pkg}"_*.deb)
+        rm -rf "$cache/x/$pkg.tmp"
         dpkg -x "${debs[-1]}" "$cache/x/$pkg.tmp"
         mv "$cache/x/$pkg.tmp" "$cache/x/$pkg"
     fi

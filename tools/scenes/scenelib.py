@@ -22,6 +22,19 @@ BLOCK = 8             # JPEG's DCT block edge
 RESTART_LEVELS = {3}
 MCUS_PER_ROW = -(-SCENE_SIZE // BLOCK)
 
+# A difference is clearly visible when at least MIN_STRONG of its pixels
+# differ by STRONG or more in some channel. Where the hotspot and its marker
+# leave room for a single 8 x 8 block of edits, a natural change of the photo
+# cannot fill two thirds of that block, so MIN_STRONG_ONE_BLOCK applies there.
+# Counts are for the single-size picture and grow with the area at 2x.
+STRONG = 48
+MIN_STRONG = 40
+MIN_STRONG_ONE_BLOCK = 16
+
+# Every scene picture also comes at double size, name@2x.jpg beside name.jpg,
+# for screens with two device pixels per pixel.
+SCALES = (1, 2)
+
 
 @dataclass(frozen=True)
 class Rect:
@@ -51,6 +64,9 @@ class Rect:
     def empty(self):
         return self.width <= 0 or self.height <= 0
 
+    def scaled(self, k):
+        return Rect(self.x0 * k, self.y0 * k, self.x1 * k, self.y1 * k)
+
 
 @dataclass(frozen=True)
 class Difference:
@@ -66,6 +82,11 @@ class Difference:
         and the ring circles the change once found."""
         picture = Rect(0, 0, SCENE_SIZE, SCENE_SIZE)
         return self.hot.intersect(self.ring).intersect(picture).inner_blocks()
+
+    def min_strong(self, scale=1):
+        r = self.editable()
+        one_block = r.width * r.height <= BLOCK * BLOCK
+        return (MIN_STRONG_ONE_BLOCK if one_block else MIN_STRONG) * scale * scale
 
 
 _ROW = re.compile(
@@ -90,8 +111,14 @@ def read_differences(path=LEVEL_TABLE):
     return diffs
 
 
-def scene_paths(level):
-    return SCENE_DIR / f"level{level}-click.jpg", SCENE_DIR / f"level{level}-reference.jpg"
+def scene_paths(level, scale=1):
+    suffix = "" if scale == 1 else f"@{scale}x"
+    return (SCENE_DIR / f"level{level}-click{suffix}.jpg",
+            SCENE_DIR / f"level{level}-reference{suffix}.jpg")
+
+
+def mcus_per_row(scale=1):
+    return -(-SCENE_SIZE * scale // BLOCK)
 
 
 @dataclass
@@ -103,6 +130,7 @@ class JpegHeader:
     components: list         # (id, h, v, quant table)
     restart_interval: int    # 0 when there is no DRI segment
     jfif: bool
+    jfif_version: tuple      # (major, minor) from the JFIF APP0 segment
     rst_markers: int         # RSTn markers in the entropy-coded data
 
 
@@ -110,7 +138,7 @@ def read_jpeg_header(data: bytes) -> JpegHeader:
     if data[:2] != b"\xff\xd8":
         raise ValueError("no SOI")
     pos = 2
-    hdr = JpegHeader(0, 0, 0, 0, [], 0, False, 0)
+    hdr = JpegHeader(0, 0, 0, 0, [], 0, False, (0, 0), 0)
     while pos < len(data):
         if data[pos] != 0xFF:
             raise ValueError(f"expected a marker at {pos}")
@@ -124,6 +152,7 @@ def read_jpeg_header(data: bytes) -> JpegHeader:
         seg = data[pos + 4:pos + 2 + length]
         if marker == 0xE0 and seg[:5] == b"JFIF\0":
             hdr.jfif = True
+            hdr.jfif_version = (seg[5], seg[6])
         elif 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
             hdr.sof = marker
             hdr.precision, hdr.height, hdr.width, n = struct.unpack(">BHHB", seg[:6])
