@@ -4,8 +4,26 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "widgets/Application.h"
+#include "widgets/FirstPaint.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+namespace {
+// For the benchmark only: KIVORA_EXIT_AFTER_PAINT=splash, title or stage ends
+// the program right after that window's first paint, with nothing torn down,
+// so that a measured run is the start-up up to that paint and nothing more.
+void exitAfterFirstPaintIfAsked(QWidget *window, const char *name)
+{
+    if (qgetenv("KIVORA_EXIT_AFTER_PAINT") != name)
+        return;
+    afterFirstPaint(window, [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -13,9 +31,12 @@ int main(int argc, char *argv[])
     // The splash window comes first and so becomes the main window.
     const auto splash = std::make_unique<TForm2>();
     Form2 = splash.get();
+    exitAfterFirstPaintIfAsked(Form2, "splash");
     const auto title = std::make_unique<TForm1>();
     Form1 = title.get();
+    exitAfterFirstPaintIfAsked(Form1, "title");
     const auto stage = std::make_unique<TForm3>();
     Form3 = stage.get();
+    exitAfterFirstPaintIfAsked(Form3, "stage");
     return app.run();
 }
