@@ -17,6 +17,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "widgets/Application.h"
+#include "widgets/Fonts.h"
 #include "widgets/Picture.h"
 
 #include <QElapsedTimer>
@@ -69,7 +70,11 @@ struct Windows {
         Form2 = splash.get();
         if (!all)
             return;
-        titleBuild = timed([&] { title = std::make_unique<TForm1>(); });
+        // As in the program: the embedded faces come with the title window.
+        titleBuild = timed([&] {
+            Fonts::install();
+            title = std::make_unique<TForm1>();
+        });
         Form1 = title.get();
         stageBuild = timed([&] { stage = std::make_unique<TForm3>(); });
         Form3 = stage.get();

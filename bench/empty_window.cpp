@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.resize(632, 453);
+    window.setWindowTitle(QStringLiteral("empty window"));
     if (!qEnvironmentVariableIsEmpty("KIVORA_EXIT_AFTER_PAINT"))
         afterFirstPaint(&window, [] {
             std::fflush(nullptr);

@@ -5,6 +5,10 @@
 #include "Unit3.h"
 #include "widgets/Application.h"
 #include "widgets/FirstPaint.h"
+#include "widgets/Fonts.h"
+#include "widgets/Timer.h"
+
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,15 +32,29 @@ void exitAfterFirstPaintIfAsked(QWidget *window, const char *name)
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
-    // The splash window comes first and so becomes the main window.
+    // The splash window comes first and so becomes the main window. It is
+    // all that is built before its first paint: the title and stage windows,
+    // and the embedded faces their texts need, follow right after it, in
+    // this order. Should no first paint come soon (a window system that never
+    // exposes the splash), they are built anyway, well before the splash's
+    // first tick could hand over to the title window.
     const auto splash = std::make_unique<TForm2>();
     Form2 = splash.get();
     exitAfterFirstPaintIfAsked(Form2, "splash");
-    const auto title = std::make_unique<TForm1>();
-    Form1 = title.get();
-    exitAfterFirstPaintIfAsked(Form1, "title");
-    const auto stage = std::make_unique<TForm3>();
-    Form3 = stage.get();
-    exitAfterFirstPaintIfAsked(Form3, "stage");
+    std::unique_ptr<TForm1> title;
+    std::unique_ptr<TForm3> stage;
+    const auto buildTheOthers = [&] {
+        if (title)
+            return;
+        Fonts::install();
+        title = std::make_unique<TForm1>();
+        Form1 = title.get();
+        exitAfterFirstPaintIfAsked(Form1, "title");
+        stage = std::make_unique<TForm3>();
+        Form3 = stage.get();
+        exitAfterFirstPaintIfAsked(Form3, "stage");
+    };
+    afterFirstPaint(Form2, buildTheOthers);
+    QTimer::singleShot(Form2->Timer1->interval() / 2, &app, buildTheOthers);
     return app.run();
 }

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: Kivora developers
 #include "Application.h"
 
-#include "Fonts.h"
 #include "Form.h"
 
 #include <QFileInfo>
@@ -15,7 +14,6 @@ Application::Application(int &argc, char **argv)
     // Only a close request on the main window ends the program.
     setQuitOnLastWindowClosed(false);
     setWindowIcon(QIcon(QStringLiteral(":/kivora.ico")));
-    Fonts::install();
 }
 
 Application *Application::instance()

@@ -9,10 +9,17 @@
 #include <QPainter>
 
 namespace {
+// Decoded pictures drawn as their files have them, by resource name.
 QHash<QString, QPixmap> &decodedPictures()
 {
     static QHash<QString, QPixmap> pictures;
     return pictures;
+}
+// Pictures made ready at another size or device pixel ratio, by rendition key.
+QHash<QString, QPixmap> &scaledPictures()
+{
+    static QHash<QString, QPixmap> scaled;
+    return scaled;
 }
 int decodes = 0;
 
@@ -34,31 +41,72 @@ bool hasDoubleRendition(const QString &resource)
     return *it;
 }
 
-// The picture as drawn on a device of pixel ratio dpr (not 1) over a logical
-// size: the double rendition where dpr > 1 and one exists, otherwise the
-// picture itself; taken pixel for pixel where it has exactly the device size
-// needed, scaled smoothly otherwise. Every scaled copy is made once and
-// shared by all components that draw the same picture at the same size.
+// Every rendition key of a file starts with the file's name and a space.
+QString renditionKey(const QString &file, QSize device, qreal dpr)
+{
+    return QStringLiteral("%1 %2x%3 %4").arg(file).arg(device.width()).arg(device.height()).arg(dpr);
+}
+
+QImage decodeFile(const QString &file)
+{
+    ++decodes;
+    return QImageReader(file).read();
+}
+
+QPixmap toPixmap(QImage image, const QString &file)
+{
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    // A double rendition covers its logical size with twice the pixels.
+    if (file.contains(QStringLiteral("@2x.")))
+        pixmap.setDevicePixelRatio(2);
+    return pixmap;
+}
+
+bool fits(const QPixmap &pixmap, QSize device, qreal dpr)
+{
+    return pixmap.size() == device && pixmap.devicePixelRatio() == dpr;
+}
+
+// The picture as drawn on a device of pixel ratio dpr over a logical size:
+// the double rendition where dpr > 1 and one exists, otherwise the picture
+// itself; taken pixel for pixel where it has exactly the device size needed.
+// Otherwise it is scaled once, ahead of the paint, so that no paint rescales
+// it: at ratio 1 by keeping or dropping whole rows and columns, at denser
+// ratios smoothly. Each scaled copy is shared by all components that draw
+// the same picture at the same size, and a picture decoded only to be scaled
+// is not kept beside its scaled copy.
 QPixmap rendition(const QString &resource, QSize logical, qreal dpr)
 {
     const bool useDouble = dpr > 1 && hasDoubleRendition(resource);
     const QString file = useDouble ? doubleRendition(resource) : resource;
-    const QPixmap source = Picture::decoded(file);
     const QSize device = (QSizeF(logical) * dpr).toSize();
-    if (source.size() == device && source.devicePixelRatio() == dpr)
-        return source;
 
-    static QHash<QString, QPixmap> scaled;
-    const QString key = QStringLiteral("%1 %2x%3 %4").arg(file).arg(device.width()).arg(device.height()).arg(dpr);
-    auto it = scaled.find(key);
-    if (it == scaled.end()) {
-        QPixmap copy = source.size() == device
-            ? source.copy()
-            : QPixmap::fromImage(source.toImage().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    auto &pictures = decodedPictures();
+    const auto decoded = pictures.constFind(file);
+    if (decoded != pictures.cend() && fits(*decoded, device, dpr))
+        return *decoded;
+    auto &scaled = scaledPictures();
+    const QString key = renditionKey(file, device, dpr);
+    if (const auto it = scaled.constFind(key); it != scaled.cend())
+        return *it;
+
+    if (decoded == pictures.cend()) {
+        QImage image = decodeFile(file);
+        if (image.size() == device && (useDouble ? 2 : 1) == dpr)
+            return *pictures.insert(file, toPixmap(std::move(image), file));
+        if (image.size() != device)
+            image = image.scaled(device, Qt::IgnoreAspectRatio,
+                                 dpr == 1 ? Qt::FastTransformation : Qt::SmoothTransformation);
+        QPixmap copy = QPixmap::fromImage(std::move(image));
         copy.setDevicePixelRatio(dpr);
-        it = scaled.insert(key, copy);
+        return *scaled.insert(key, copy);
     }
-    return *it;
+    QPixmap copy = decoded->size() == device
+        ? decoded->copy()
+        : QPixmap::fromImage(decoded->toImage().scaled(device, Qt::IgnoreAspectRatio,
+                                                       dpr == 1 ? Qt::FastTransformation : Qt::SmoothTransformation));
+    copy.setDevicePixelRatio(dpr);
+    return *scaled.insert(key, copy);
 }
 } // namespace
 
@@ -71,20 +119,23 @@ QPixmap Picture::decoded(const QString &resource)
 {
     auto &pictures = decodedPictures();
     auto it = pictures.find(resource);
-    if (it == pictures.end()) {
-        ++decodes;
-        QPixmap pixmap(resource);
-        // A double rendition covers its logical size with twice the pixels.
-        if (resource.contains(QStringLiteral("@2x.")))
-            pixmap.setDevicePixelRatio(2);
-        it = pictures.insert(resource, pixmap);
-    }
+    if (it == pictures.end())
+        it = pictures.insert(resource, toPixmap(decodeFile(resource), resource));
     return *it;
 }
 
 int Picture::decodeCount()
 {
     return decodes;
+}
+
+void Picture::release(const QString &resource)
+{
+    for (const QString &file : {resource, doubleRendition(resource)}) {
+        decodedPictures().remove(file);
+        const QString prefix = file + u' ';
+        scaledPictures().removeIf([&](const auto &entry) { return entry.key().startsWith(prefix); });
+    }
 }
 
 void Picture::setPicture(const QString &resource)
@@ -120,13 +171,8 @@ void Picture::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     const qreal dpr = painter.device()->devicePixelRatio();
-    if (dpr == 1) {
-        // Stretch keeps or drops whole rows and columns: no smoothing.
-        const QPixmap pixmap = decoded(m_resource);
-        if (m_stretch)
-            painter.drawPixmap(rect(), pixmap);
-        else
-            painter.drawPixmap(0, 0, pixmap);
+    if (dpr == 1 && !m_stretch) {
+        painter.drawPixmap(0, 0, decoded(m_resource));
         return;
     }
     // The rendition already has the device size, so it is drawn unscaled
