@@ -18,14 +18,21 @@ namespace {
 // For the benchmark only: KIVORA_EXIT_AFTER_PAINT=splash, title or stage ends
 // the program right after that window's first paint, with nothing torn down,
 // so that a measured run is the start-up up to that paint and nothing more.
+bool exitAsked(const char *window)
+{
+    return qgetenv("KIVORA_EXIT_AFTER_PAINT") == window;
+}
+
+[[noreturn]] void exitNow()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 void exitAfterFirstPaintIfAsked(QWidget *window, const char *name)
 {
-    if (qgetenv("KIVORA_EXIT_AFTER_PAINT") != name)
-        return;
-    afterFirstPaint(window, [] {
-        std::fflush(nullptr);
-        std::_Exit(0);
-    });
+    if (exitAsked(name))
+        afterFirstPaint(window, exitNow);
 }
 } // namespace
 
@@ -40,7 +47,6 @@ int main(int argc, char *argv[])
     // first tick could hand over to the title window.
     const auto splash = std::make_unique<TForm2>();
     Form2 = splash.get();
-    exitAfterFirstPaintIfAsked(Form2, "splash");
     std::unique_ptr<TForm1> title;
     std::unique_ptr<TForm3> stage;
     const auto buildTheOthers = [&] {
@@ -54,7 +60,11 @@ int main(int argc, char *argv[])
         Form3 = stage.get();
         exitAfterFirstPaintIfAsked(Form3, "stage");
     };
-    afterFirstPaint(Form2, buildTheOthers);
+    afterFirstPaint(Form2, [&] {
+        if (exitAsked("splash"))
+            exitNow();
+        buildTheOthers();
+    });
     QTimer::singleShot(Form2->Timer1->interval() / 2, &app, buildTheOthers);
     return app.run();
 }
