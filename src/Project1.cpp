@@ -8,7 +8,6 @@
 #include "widgets/Fonts.h"
 #include "widgets/Timer.h"
 
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +41,9 @@ int main(int argc, char *argv[])
     // The splash window comes first and so becomes the main window. It is
     // all that is built before its first paint: the title and stage windows,
     // and the embedded faces their texts need, follow right after it, in
-    // this order. Should no first paint come soon (a window system that never
-    // exposes the splash), they are built anyway, well before the splash's
-    // first tick could hand over to the title window.
+    // this order. Should the first paint not have come by the splash's first
+    // tick (a window system that does not expose it), they are built then,
+    // two ticks before the hand-over needs the title window.
     const auto splash = std::make_unique<TForm2>();
     Form2 = splash.get();
     std::unique_ptr<TForm1> title;
@@ -65,6 +64,7 @@ int main(int argc, char *argv[])
             exitNow();
         buildTheOthers();
     });
-    QTimer::singleShot(Form2->Timer1->interval() / 2, &app, buildTheOthers);
+    if (!exitAsked("splash"))
+        QObject::connect(Form2->Timer1, &Timer::timeout, &app, buildTheOthers, Qt::SingleShotConnection);
     return app.run();
 }
