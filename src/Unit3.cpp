@@ -76,6 +76,21 @@ QString scenePicture(int level, bool clickSet)
         .arg(clickSet ? QStringLiteral("click") : QStringLiteral("reference"));
 }
 
+// The two scene pictures of a level, once it is finished or the game is over,
+// are not drawn again in this game: their decoded copies are let go, and a
+// later game decodes them afresh.
+void releaseScenePictures(int level)
+{
+    Picture::release(scenePicture(level, true));
+    Picture::release(scenePicture(level, false));
+}
+
+void releaseAllScenePictures()
+{
+    for (const LevelTable::Level &level : LevelTable::levels)
+        releaseScenePictures(level.number);
+}
+
 Picture *makeScene(BevelPanel *panel, std::string_view name, const QString &resource)
 {
     auto *scene = new Picture(panel);
@@ -234,6 +249,7 @@ void TForm3::Timer1Timer()
         Form1->showForm();
         Form3->hideForm();
         Timer1->setEnabled(false);
+        releaseAllScenePictures();
     }
 }
 
@@ -257,10 +273,12 @@ void TForm3::HotspotClick(const LevelTable::Difference &difference)
         setWindowTitle(qs(next.caption));
         clickPanel(level)->hide();
         referencePanel(level)->hide();
+        releaseScenePictures(level);
     } else {
         Form3->hideForm();
         Form1->showForm();
         Timer1->setEnabled(false);
+        releaseAllScenePictures();
     }
 }
 
@@ -268,6 +286,7 @@ void TForm3::FormClose()
 {
     Timer1->setEnabled(false);
     Form1->showForm();
+    releaseAllScenePictures();
 }
 
 void TForm3::N9Click()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "widgets/Application.h"
+#include "widgets/Fonts.h"
 
 #include <QTest>
 
@@ -12,6 +13,7 @@
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         Application app(argc, argv);                                                               \
+        Fonts::install();                                                                          \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -223,6 +223,8 @@ private slots:
     void everyRingStandsOutOnItsScene_data();
     void everyRingStandsOutOnItsScene();
     void oneDecodedMarkerServesAllMarkers();
+    void aGameDecodesOnlyTheLevelOnTopAndLetsFinishedLevelsGo_data();
+    void aGameDecodesOnlyTheLevelOnTopAndLetsFinishedLevelsGo();
     void chineseTextsAndGoFindAFaceOnAnyMachine();
 };
 
@@ -461,6 +463,73 @@ void TestAssets::chineseTextsAndGoFindAFaceOnAnyMachine()
     go.setPixelSize(37);
     const QString goFamily = QFontInfo(go).family();
     QVERIFY2(goFamily == Fonts::display || goFamily == "Comic Neue", qPrintable(goFamily));
+}
+
+namespace {
+template <typename F>
+int decodesIn(F &&work)
+{
+    const int before = Picture::decodeCount();
+    work();
+    return Picture::decodeCount() - before;
+}
+
+void playLevel(int level)
+{
+    for (const LevelTable::Difference &d : LevelTable::differences) {
+        if (d.level == level)
+            Form3->HotspotClick(d);
+    }
+}
+} // namespace
+
+void TestAssets::aGameDecodesOnlyTheLevelOnTopAndLetsFinishedLevelsGo_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("won") << "won";
+    QTest::newRow("time ran out") << "time";
+    QTest::newRow("stage window closed") << "closed";
+}
+
+void TestAssets::aGameDecodesOnlyTheLevelOnTopAndLetsFinishedLevelsGo()
+{
+    QFETCH(QString, ending);
+    Forms forms;
+    for (int level = 1; level <= LevelTable::levelCount; ++level) {
+        Picture::release(scene(level, "click"));
+        Picture::release(scene(level, "reference"));
+    }
+
+    // The first stage paint decodes level 1's pair and nothing it covers.
+    Form3->showForm();
+    QCOMPARE(decodesIn([] { Form3->grab(); }), 2);
+    QCOMPARE(decodesIn([] { Form3->grab(); }), 0);
+
+    // A finished level's pair is let go; the next level's is decoded once.
+    playLevel(1);
+    QCOMPARE(decodesIn([] { Form3->grab(); }), 2);
+    QCOMPARE(decodesIn([] { Form3->grab(); }), 0);
+    QCOMPARE(decodesIn([] { Picture::decoded(scene(1, "click")); }), 1);
+    Picture::release(scene(1, "click"));
+
+    if (ending == "won") {
+        for (int level = 2; level <= LevelTable::levelCount; ++level)
+            playLevel(level);
+    } else if (ending == "time") {
+        Form3->setCountdown(1);
+        Form3->Timer1Timer();
+    } else {
+        Form3->requestClose();
+    }
+    QVERIFY(Form3->isHidden());
+
+    // A later game decodes its first pair again, once; nothing else is kept.
+    Form3->showForm();
+    QCOMPARE(decodesIn([] { Form3->grab(); }), 2);
+    for (int level = 2; level <= LevelTable::levelCount; ++level) {
+        for (const char *side : {"click", "reference"})
+            QCOMPARE(decodesIn([&] { Picture::decoded(scene(level, side)); }), 1);
+    }
 }
 
 KIVORA_TEST_MAIN(TestAssets)

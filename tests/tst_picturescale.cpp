@@ -120,7 +120,12 @@ void TestPictureScale::stretchedSplashIsSqueezedFromTheRenditionThatFitsTheRatio
     picture.setPicture(QStringLiteral(":/splash.jpg"));
     picture.resize(632, 453);
 
+    // Decoded and scaled once, ahead of the first paint; later paints reuse it.
+    Picture::release(QStringLiteral(":/splash.jpg"));
+    const int before = Picture::decodeCount();
     const QImage shot = shown(picture);
+    QCOMPARE(shown(picture), shot);
+    QCOMPARE(Picture::decodeCount(), before + 1);
     const QSize device = (QSizeF(632, 453) * m_dpr).toSize();
     QCOMPARE(shot.size(), device);
     if (m_dpr == 1) {

@@ -98,6 +98,7 @@ private slots:
     void theMenuBarHasFiveEntriesWithTheirAccessKeys();
     void onlyTheTopPairIsSeenAndRingsShowThePictureThrough_data();
     void onlyTheTopPairIsSeenAndRingsShowThePictureThrough();
+    void aCountdownTickRepaintsTheDigitsAndNoPicture();
 
 private:
     std::unique_ptr<Forms> forms;
@@ -474,6 +475,39 @@ void TestStageLayout::onlyTheTopPairIsSeenAndRingsShowThePictureThrough()
     QVERIFY2(ringPixels > 100 && ringPixels < 1600, qPrintable(QString::number(ringPixels)));
     QCOMPARE(ringMismatches, 0);
     QCOMPARE(pictureMismatches, 0);
+}
+
+namespace {
+// Remembers which widgets receive a paint event.
+class PaintLog : public QObject
+{
+public:
+    QStringList painted;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << QStringLiteral("%1 %2").arg(QLatin1String(watched->metaObject()->className()), watched->objectName());
+        return false;
+    }
+};
+} // namespace
+
+void TestStageLayout::aCountdownTickRepaintsTheDigitsAndNoPicture()
+{
+    Form3->showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    QCoreApplication::processEvents();
+
+    PaintLog log;
+    const QList<QWidget *> all = Form3->findChildren<QWidget *>();
+    for (QWidget *w : all)
+        w->installEventFilter(&log);
+    Form3->Timer1Timer();
+    QCoreApplication::processEvents();
+
+    QVERIFY2(log.painted.contains("TextLabel Label2"), qPrintable(log.painted.join(", ")));
+    for (const QString &p : std::as_const(log.painted))
+        QVERIFY2(!p.startsWith("Picture") && !p.startsWith("BevelPanel"), qPrintable(log.painted.join(", ")));
 }
 
 KIVORA_TEST_MAIN(TestStageLayout)

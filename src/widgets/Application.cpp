@@ -3,7 +3,6 @@
 #include "Application.h"
 
 #include "Accessibility.h"
-#include "Fonts.h"
 #include "Form.h"
 
 #include <QFileInfo>
@@ -21,7 +20,6 @@ Application::Application(int &argc, char **argv)
     setDesktopFileName(applicationId());
     setWindowIcon(programIcon());
     Accessibility::install();
-    Fonts::install();
 }
 
 QString Application::applicationId()

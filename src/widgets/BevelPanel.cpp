@@ -12,6 +12,10 @@ BevelPanel::BevelPanel(const QColor &fill, int bevelWidth, QWidget *parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(bevelWidth);
+    // The bevels and the fill cover every pixel, so Qt neither clears the
+    // background first nor paints whatever lies beneath: of the stacked level
+    // panels only the top one is drawn (and its pictures decoded).
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void BevelPanel::paintEvent(QPaintEvent *)

@@ -20,6 +20,10 @@ void standIn(const QString &wanted, const QString &embeddedFile)
 
 void Fonts::install()
 {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
     standIn(kai, QStringLiteral(":/fonts/UKaiTW-Kivora.ttf"));
     standIn(display, QStringLiteral(":/fonts/ComicNeue-Bold-Kivora.otf"));
 }

@@ -8,11 +8,26 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <vector>
+
 namespace {
+// Decoded pictures drawn as their files have them, by resource name.
 QHash<QString, QPixmap> &decodedPictures()
 {
     static QHash<QString, QPixmap> pictures;
     return pictures;
+}
+// A picture made ready at another size or device pixel ratio: the part of
+// the pixmap to draw, pixel for pixel.
+struct Rendition {
+    QPixmap pixmap;
+    QRect source;
+};
+// Renditions by rendition key.
+QHash<QString, Rendition> &scaledPictures()
+{
+    static QHash<QString, Rendition> scaled;
+    return scaled;
 }
 int decodes = 0;
 
@@ -34,31 +49,104 @@ bool hasDoubleRendition(const QString &resource)
     return *it;
 }
 
-// The picture as drawn on a device of pixel ratio dpr (not 1) over a logical
-// size: the double rendition where dpr > 1 and one exists, otherwise the
-// picture itself; taken pixel for pixel where it has exactly the device size
-// needed, scaled smoothly otherwise. Every scaled copy is made once and
-// shared by all components that draw the same picture at the same size.
-QPixmap rendition(const QString &resource, QSize logical, qreal dpr)
+// Every rendition key of a file starts with the file's name and a space.
+QString renditionKey(const QString &file, QSize device, qreal dpr)
+{
+    return QStringLiteral("%1 %2x%3 %4").arg(file).arg(device.width()).arg(device.height()).arg(dpr);
+}
+
+QImage decodeFile(const QString &file)
+{
+    ++decodes;
+    return QImageReader(file).read();
+}
+
+QPixmap toPixmap(QImage image, const QString &file)
+{
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    // A double rendition covers its logical size with twice the pixels.
+    if (file.contains(QStringLiteral("@2x.")))
+        pixmap.setDevicePixelRatio(2);
+    return pixmap;
+}
+
+bool fits(const QPixmap &pixmap, QSize device, qreal dpr)
+{
+    return pixmap.size() == device && pixmap.devicePixelRatio() == dpr;
+}
+
+// Shrinks a 32-bit image to size by keeping or dropping whole rows and
+// columns, in place: the result fills the top-left corner of the image at the
+// image's own line length, so no second image is ever allocated. Which rows
+// and columns stay is asked of Qt's own fast scaling, so the result is what a
+// painter shows when it stretches the picture without smoothing.
+void squeezeInPlace(QImage &image, QSize size)
+{
+    const auto kept = [](int from, int to, bool across) {
+        QImage index(across ? from : 1, across ? 1 : from, QImage::Format_RGB32);
+        for (int i = 0; i < from; ++i)
+            index.setPixel(across ? i : 0, across ? 0 : i, QRgb(i));
+        const QImage picked = index.scaled(across ? to : 1, across ? 1 : to, Qt::IgnoreAspectRatio,
+                                           Qt::FastTransformation);
+        std::vector<int> map(std::size_t(to), 0);
+        for (int i = 0; i < to; ++i)
+            map[std::size_t(i)] = int(picked.pixel(across ? i : 0, across ? 0 : i) & 0xffffff);
+        return map;
+    };
+    const std::vector<int> columns = kept(image.width(), size.width(), true);
+    const std::vector<int> rows = kept(image.height(), size.height(), false);
+    // Kept rows and columns never lie before the place they move to, so each
+    // pixel is read before anything is written over it.
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *from = reinterpret_cast<const quint32 *>(image.constScanLine(rows[std::size_t(y)]));
+        auto *to = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            to[x] = from[columns[std::size_t(x)]];
+    }
+}
+
+// The picture as drawn on a device of pixel ratio dpr over a logical size:
+// the double rendition where dpr > 1 and one exists, otherwise the picture
+// itself; taken pixel for pixel where it has exactly the device size needed.
+// Otherwise it is scaled once, ahead of the paint, so that no paint rescales
+// it: at ratio 1 by keeping or dropping whole rows and columns (in place,
+// when shrinking), at denser ratios smoothly. Each rendition is shared by all
+// components that draw the same picture at the same size, and a picture
+// decoded only to be scaled is not kept beside its rendition.
+Rendition rendition(const QString &resource, QSize logical, qreal dpr)
 {
     const bool useDouble = dpr > 1 && hasDoubleRendition(resource);
     const QString file = useDouble ? doubleRendition(resource) : resource;
-    const QPixmap source = Picture::decoded(file);
     const QSize device = (QSizeF(logical) * dpr).toSize();
-    if (source.size() == device && source.devicePixelRatio() == dpr)
-        return source;
+    const QRect whole(QPoint(0, 0), device);
 
-    static QHash<QString, QPixmap> scaled;
-    const QString key = QStringLiteral("%1 %2x%3 %4").arg(file).arg(device.width()).arg(device.height()).arg(dpr);
-    auto it = scaled.find(key);
-    if (it == scaled.end()) {
-        QPixmap copy = source.size() == device
-            ? source.copy()
-            : QPixmap::fromImage(source.toImage().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        copy.setDevicePixelRatio(dpr);
-        it = scaled.insert(key, copy);
+    auto &pictures = decodedPictures();
+    const auto decoded = pictures.constFind(file);
+    if (decoded != pictures.cend() && fits(*decoded, device, dpr))
+        return {*decoded, whole};
+    auto &scaled = scaledPictures();
+    const QString key = renditionKey(file, device, dpr);
+    if (const auto it = scaled.constFind(key); it != scaled.cend())
+        return *it;
+
+    QImage image;
+    if (decoded == pictures.cend()) {
+        image = decodeFile(file);
+        if (image.size() == device && (useDouble ? 2 : 1) == dpr)
+            return {*pictures.insert(file, toPixmap(std::move(image), file)), whole};
+    } else {
+        image = decoded->toImage();
     }
-    return *it;
+    const bool shrinks = image.width() >= device.width() && image.height() >= device.height();
+    if (dpr == 1 && shrinks && image.depth() == 32) {
+        squeezeInPlace(image, device);
+    } else if (image.size() != device) {
+        image = image.scaled(device, Qt::IgnoreAspectRatio,
+                             dpr == 1 ? Qt::FastTransformation : Qt::SmoothTransformation);
+    }
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(dpr);
+    return *scaled.insert(key, {pixmap, whole});
 }
 } // namespace
 
@@ -71,20 +159,23 @@ QPixmap Picture::decoded(const QString &resource)
 {
     auto &pictures = decodedPictures();
     auto it = pictures.find(resource);
-    if (it == pictures.end()) {
-        ++decodes;
-        QPixmap pixmap(resource);
-        // A double rendition covers its logical size with twice the pixels.
-        if (resource.contains(QStringLiteral("@2x.")))
-            pixmap.setDevicePixelRatio(2);
-        it = pictures.insert(resource, pixmap);
-    }
+    if (it == pictures.end())
+        it = pictures.insert(resource, toPixmap(decodeFile(resource), resource));
     return *it;
 }
 
 int Picture::decodeCount()
 {
     return decodes;
+}
+
+void Picture::release(const QString &resource)
+{
+    for (const QString &file : {resource, doubleRendition(resource)}) {
+        decodedPictures().remove(file);
+        const QString prefix = file + u' ';
+        scaledPictures().removeIf([&](const auto &entry) { return entry.key().startsWith(prefix); });
+    }
 }
 
 void Picture::setPicture(const QString &resource)
@@ -120,18 +211,14 @@ void Picture::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     const qreal dpr = painter.device()->devicePixelRatio();
-    if (dpr == 1) {
-        // Stretch keeps or drops whole rows and columns: no smoothing.
-        const QPixmap pixmap = decoded(m_resource);
-        if (m_stretch)
-            painter.drawPixmap(rect(), pixmap);
-        else
-            painter.drawPixmap(0, 0, pixmap);
+    if (dpr == 1 && !m_stretch) {
+        painter.drawPixmap(0, 0, decoded(m_resource));
         return;
     }
     // The rendition already has the device size, so it is drawn unscaled
     // from a device pixel, never resampled again by the painter.
-    painter.drawPixmap(QPointF(0, 0), rendition(m_resource, m_stretch ? size() : m_pictureSize, dpr));
+    const Rendition shown = rendition(m_resource, m_stretch ? size() : m_pictureSize, dpr);
+    painter.drawPixmap(QPointF(0, 0), shown.pixmap, QRectF(shown.source));
 }
 
 namespace {

@@ -8,7 +8,8 @@
 
 // A component that shows one picture from the resources, or nothing.
 // A picture is decoded the first time it is drawn; the decoded image is kept
-// and serves every component that shows the same picture. On a screen of
+// (until released) and serves every component that shows the same picture;
+// a stretched picture is kept scaled to the size it is shown at. On a screen of
 // device pixel ratio 1 the picture is drawn as its file has it; on a denser
 // screen it comes from its double rendition "name@2x.ext" where one exists:
 // pixel for pixel where that has exactly the device pixels needed (ratio 2,
@@ -40,6 +41,10 @@ public:
     static QPixmap decoded(const QString &resource);
     // How many pictures have been decoded so far in this process.
     static int decodeCount();
+    // Drops the kept copies of a picture: its decoded image, its double
+    // rendition's and every scaled copy of either. Components that show it
+    // keep showing it; the next paint decodes it again.
+    static void release(const QString &resource);
 
 signals:
     void pressed();   // left, right or middle button, the second press of a double click included
