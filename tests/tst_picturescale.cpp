@@ -3,6 +3,7 @@
 //
 // How pictures are drawn at the device pixel ratio this process runs at.
 // CTest runs this suite three times, with QT_SCALE_FACTOR 1, 2 and 1.5.
+#include "ImageCompare.h"
 #include "TestMain.h"
 #include "widgets/Picture.h"
 
@@ -10,19 +11,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Mean per-channel difference of two images of the same size.
-double meanDistance(const QImage &a, const QImage &b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                 + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
 
 QImage rgb(const QImage &image)
 {

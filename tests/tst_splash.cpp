@@ -1,36 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Kivora developers
 #include "FormsFixture.h"
+#include "ImageCompare.h"
 #include "TestMain.h"
 #include "widgets/Picture.h"
 
 #include <QAction>
 #include <QMenuBar>
 #include <QTimer>
-
-namespace {
-
-// Largest difference in any colour channel between two pixels.
-int channelDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
-}
-
-// Mean per-channel difference of two images of the same size.
-double meanDistance(const QImage &a, const QImage &b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                 + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
-
-} // namespace
 
 class TestSplash : public QObject
 {
