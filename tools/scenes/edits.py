@@ -72,8 +72,13 @@ def _resample(img, r, fx, fy, cx, cy):
     """The piece under r as seen through a lens: pixel (x, y) of the result
     shows the picture at centre + ((x, y) - centre) / f. Bilinear."""
     yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
-    sx = cx + (xx - cx) / fx - 0.5
-    sy = cy + (yy - cy) / fy - 0.5
+    return _sample(img, cx + (xx - cx) / fx, cy + (yy - cy) / fy)
+
+
+def _sample(img, sx, sy):
+    """The picture at the (fractional) pixel centres sx, sy. Bilinear."""
+    sx = sx - 0.5
+    sy = sy - 0.5
     x0 = np.clip(np.floor(sx).astype(int), 0, img.shape[1] - 2)
     y0 = np.clip(np.floor(sy).astype(int), 0, img.shape[0] - 2)
     ax = np.clip(sx - x0, 0, 1)[..., None]
@@ -90,6 +95,31 @@ def scale(img, r, factor, centre, m):
     cx = r.x0 + centre[0] * r.width
     cy = r.y0 + centre[1] * r.height
     _blend(img, r, _resample(img, r, fx, fy, cx, cy), m)
+
+
+def _bump(n, power, peak=0.5):
+    """0 at both ends of a side of n pixels, 1 at `peak` (a fraction of the
+    side), smooth between."""
+    t = (np.arange(n) + 0.5) / n
+    return np.sin(np.pi * t ** (np.log(0.5) / np.log(peak))) ** power
+
+
+def warp(img, r, shift, lens, centre, power=2, peak=(0.5, 0.5)):
+    """Bends the piece under r: the rectangle is pushed by `shift` = (dx, dy)
+    single-size pixels and magnified about `centre` (fractions of r) by
+    1 + lens, both most at `peak` (fractions of r) and fading smoothly to
+    nothing at the rectangle's border. An edge crossing the rectangle bulges,
+    an object in it grows or slides, and nothing breaks at the border, so no
+    mask is needed."""
+    h, w = r.height, r.width
+    b = np.outer(_bump(h, power, peak[1]), _bump(w, power, peak[0]))
+    yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
+    cx = r.x0 + centre[0] * w
+    cy = r.y0 + centre[1] * h
+    shrink = 1.0 - (1.0 - 1.0 / (1.0 + lens)) * b
+    sx = cx + (xx - cx) * shrink - shift[0] * K * b
+    sy = cy + (yy - cy) * shrink - shift[1] * K * b
+    img[r.y0:r.y1, r.x0:r.x1] = _sample(img, sx, sy)
 
 
 def recolour(img, r, hue_turn, select, m, sat=1.0, value=1.0):
