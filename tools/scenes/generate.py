@@ -99,17 +99,17 @@ EDITS = {
                ("clone", (112, 19), oval(0.5, radii=(0.42, 0.42)))),
     "Image5": ("click", "a stick lying on the shingle", "flipped top to bottom, so it lies lower",
                ("mirror", ("v",), RECT)),
-    "Image6": ("reference", "the shingle", "a second stick laid on it, copied from the one above",
-               ("clone", (-40, -49), oval(1, radii=(0.5, 0.16)))),
+    "Image6": ("reference", "a dark round stone in the shingle", "enlarged to about two and a half times its size",
+               ("warp", ((-1.5, -1.5), 1.8, (0.78, 0.78), 2, (0.68, 0.68)), RECT)),
     "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
                 ("clone", (144, 33), oval(1, radii=(0.45, 0.22)))),
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
     "Image16": ("reference", "a stretch of the tall brick chimney", "recoloured to the pale stone of the tower, like a stone course",
-                ("recolour", (25, (15, 40, 0.12), 0.35, 1.3), RECT)),
+                ("recolour", (22, (15, 40, 0.12), 0.4, 1.25), RECT)),
     "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the one before the archway",
                 ("clone", (117, -19), oval(1.5, centre=(0.5, 0.55), radii=(0.36, 0.45)))),
     "Image18": ("reference", "the window in the turret's gable", "enlarged",
-                ("warp", ((0, 0), 0.45, (0.5, 0.6), 1), RECT)),
+                ("warp", ((0, 0), 0.3, (0.5, 0.6), 1), RECT)),
     "Image19": ("click", "a window in the top row of the tower", "moved to the left",
                 ("clone", (-7, 0), RECT)),
     "Image21": ("reference", "the pale statue inside the archway", "removed: the arch's shadow filled in from beside it",
@@ -129,7 +129,7 @@ EDITS = {
     "Image43": ("click", "a rain drop on the leaf", "copied from the large drop below right",
                 ("clone", (47, 45), oval(2, radii=(0.35, 0.35)))),
     "Image44": ("reference", "the pale blurred shape behind the leaf's edge", "bulging further down",
-                ("warp", ((0, 10), 0.0, (0.5, 0.5), 1), RECT)),
+                ("warp", ((0, 9), 0.0, (0.5, 0.5), 1), RECT)),
     "Image45": ("click", "a glint of light in the large drop", "the drop lightened there",
                 ("shade", (1.5,), oval(1, radii=(0.38, 0.38)))),
     "Image46": ("reference", "the tip of the dark grass blade", "swollen: thicker near its end",
@@ -138,7 +138,7 @@ EDITS = {
                 ("warp", ((0, 7), 0.0, (0.5, 0.5), 1), RECT)),
     # level 5: slices of citrus fruit on a light box; subtle changes
     "Image55": ("click", "the lime slice's rind at the top", "dented",
-                ("warp", ((0, 5), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
+                ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
     "Image56": ("reference", "the split between two grapefruit segments", "shortened: its upper end filled from the segment above",
                 ("clone", (0, -14), RECT)),
     "Image57": ("click", "the grapefruit's rind where it meets the orange slice", "moved out over the orange's rind",
@@ -146,7 +146,7 @@ EDITS = {
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
                 ("clone", (86.5, 24), oval(1, radii=(0.13, 0.28)))),
     "Image59": ("click", "a seed of the lemon slice", "recoloured the cream of an unripe seed",
-                ("recolour", (20, (25, 35, 0.35, 0.75), 0.55, 1.35), oval(1, radii=(0.5, 0.5)))),
+                ("recolour", (15, (25, 35, 0.35, 0.75), 0.65, 1.25), oval(1, radii=(0.5, 0.5)))),
 }
 
 
