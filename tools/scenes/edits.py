@@ -4,11 +4,12 @@
 picture (700 x 700, float RGB) inside one rectangle of whole 8 x 8 blocks.
 
 Every edit takes its material from the photograph itself: a piece copied from
-elsewhere in the picture, the piece under the rectangle mirrored, scaled or
-moved, or the same pixels with their hue turned. Each is blended in through a
-mask that is 1 in the middle and fades to 0 before the rectangle's border, so
-the rest of the picture is untouched and no block edge shows. Lengths in the
-parameters are in single-size pixels (half the working picture's)."""
+elsewhere in the picture, the piece under the rectangle mirrored, bent or
+magnified, or the same pixels with their hue turned or their light scaled.
+Each is blended in through a mask that is 1 in the middle and fades to 0
+before the rectangle's border (a warp fades out by itself), so the rest of the
+picture is untouched and no block edge shows. Lengths in the parameters are
+in single-size pixels (half the working picture's)."""
 
 import colorsys
 
@@ -68,13 +69,6 @@ def mirror(img, r, axis, m):
     _blend(img, r, patch[:, ::-1] if axis == "h" else patch[::-1, :], m)
 
 
-def _resample(img, r, fx, fy, cx, cy):
-    """The piece under r as seen through a lens: pixel (x, y) of the result
-    shows the picture at centre + ((x, y) - centre) / f. Bilinear."""
-    yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
-    return _sample(img, cx + (xx - cx) / fx, cy + (yy - cy) / fy)
-
-
 def _sample(img, sx, sy):
     """The picture at the (fractional) pixel centres sx, sy. Bilinear."""
     sx = sx - 0.5
@@ -86,15 +80,6 @@ def _sample(img, sx, sy):
     top = img[y0, x0] * (1 - ax) + img[y0, x0 + 1] * ax
     bottom = img[y0 + 1, x0] * (1 - ax) + img[y0 + 1, x0 + 1] * ax
     return top * (1 - ay) + bottom * ay
-
-
-def scale(img, r, factor, centre, m):
-    """Enlarges (factor > 1) or shrinks the piece about a point given as
-    fractions of r; a pair (fx, fy) stretches the two axes differently."""
-    fx, fy = factor if isinstance(factor, tuple) else (factor, factor)
-    cx = r.x0 + centre[0] * r.width
-    cy = r.y0 + centre[1] * r.height
-    _blend(img, r, _resample(img, r, fx, fy, cx, cy), m)
 
 
 def _bump(n, power, peak=0.5):

@@ -82,9 +82,10 @@ PICTURE_LICENCES = {
 # Per hotspot: the side that carries the edit, what a player is told changed,
 # how it was done, and the edit: (operation, arguments, mask). Operations are
 # those of edits.py; offsets are single-size pixels; the mask is (feather in
-# single-size pixels, shape, centre, radii) over the editable rectangle.
+# single-size pixels, shape, centre, radii) over the editable rectangle. A
+# warp fades to nothing at the rectangle's border by itself and takes no mask
+# (its entries carry RECT only to keep the table's shape).
 RECT = (1.5, "rect", (0.5, 0.5), (0.5, 0.5))
-HARD = (0.5, "rect", (0.5, 0.5), (0.5, 0.5))   # for one-block edits
 
 
 def oval(feather, centre=(0.5, 0.5), radii=(0.4, 0.4)):
@@ -174,8 +175,6 @@ def apply_edit(work, diff, edit):
         ed.clone(work, r2, *args, m)
     elif op == "mirror":
         ed.mirror(work, r2, *args, m)
-    elif op == "scale":
-        ed.scale(work, r2, *args, m)
     elif op == "recolour":
         turn, select, *rest = args
         ed.recolour(work, r2, turn, select, m, *rest)
