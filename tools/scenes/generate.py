@@ -122,7 +122,7 @@ EDITS = {
                 ("clone", (14, 17.5), oval(1, centre=(0.5, 0.2), radii=(0.45, 0.18)))),
     "Image33": ("click", "the edge of the mossy rock by the stream", "pushed out into the water",
                 ("warp", ((-5, 0), 0.0, (0.5, 0.5), 1), RECT)),
-    "Image34": ("reference", "a spray of leaves on the tree above the creek", "turned autumn yellow",
+    "Image34": ("reference", "a spray of leaves on the tree above the creek", "turned autumn orange",
                 ("recolour", (-40, (85, 40, 0.3, 1.0, 0.35), 1.15, 1.2), oval(2, radii=(0.45, 0.45)))),
     "Image35": ("click", "a root on the bank", "sagging lower in the middle",
                 ("warp", ((0, 3.5), 0.0, (0.5, 0.5), 1, (0.5, 0.3)), RECT)),
