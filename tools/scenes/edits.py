@@ -4,11 +4,12 @@
 picture (700 x 700, float RGB) inside one rectangle of whole 8 x 8 blocks.
 
 Every edit takes its material from the photograph itself: a piece copied from
-elsewhere in the picture, the piece under the rectangle mirrored, scaled or
-moved, or the same pixels with their hue turned. Each is blended in through a
-mask that is 1 in the middle and fades to 0 before the rectangle's border, so
-the rest of the picture is untouched and no block edge shows. Lengths in the
-parameters are in single-size pixels (half the working picture's)."""
+elsewhere in the picture, the piece under the rectangle mirrored, bent or
+magnified, or the same pixels with their hue turned or their light scaled.
+Each is blended in through a mask that is 1 in the middle and fades to 0
+before the rectangle's border (a warp fades out by itself), so the rest of the
+picture is untouched and no block edge shows. Lengths in the parameters are
+in single-size pixels (half the working picture's)."""
 
 import colorsys
 
@@ -68,12 +69,10 @@ def mirror(img, r, axis, m):
     _blend(img, r, patch[:, ::-1] if axis == "h" else patch[::-1, :], m)
 
 
-def _resample(img, r, fx, fy, cx, cy):
-    """The piece under r as seen through a lens: pixel (x, y) of the result
-    shows the picture at centre + ((x, y) - centre) / f. Bilinear."""
-    yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
-    sx = cx + (xx - cx) / fx - 0.5
-    sy = cy + (yy - cy) / fy - 0.5
+def _sample(img, sx, sy):
+    """The picture at the (fractional) pixel centres sx, sy. Bilinear."""
+    sx = sx - 0.5
+    sy = sy - 0.5
     x0 = np.clip(np.floor(sx).astype(int), 0, img.shape[1] - 2)
     y0 = np.clip(np.floor(sy).astype(int), 0, img.shape[0] - 2)
     ax = np.clip(sx - x0, 0, 1)[..., None]
@@ -83,13 +82,29 @@ def _resample(img, r, fx, fy, cx, cy):
     return top * (1 - ay) + bottom * ay
 
 
-def scale(img, r, factor, centre, m):
-    """Enlarges (factor > 1) or shrinks the piece about a point given as
-    fractions of r; a pair (fx, fy) stretches the two axes differently."""
-    fx, fy = factor if isinstance(factor, tuple) else (factor, factor)
-    cx = r.x0 + centre[0] * r.width
-    cy = r.y0 + centre[1] * r.height
-    _blend(img, r, _resample(img, r, fx, fy, cx, cy), m)
+def _bump(n, power, peak=0.5):
+    """0 at both ends of a side of n pixels, 1 at `peak` (a fraction of the
+    side), smooth between."""
+    t = (np.arange(n) + 0.5) / n
+    return np.sin(np.pi * t ** (np.log(0.5) / np.log(peak))) ** power
+
+
+def warp(img, r, shift, lens, centre, power=2, peak=(0.5, 0.5)):
+    """Bends the piece under r: the rectangle is pushed by `shift` = (dx, dy)
+    single-size pixels and magnified about `centre` (fractions of r) by
+    1 + lens, both most at `peak` (fractions of r) and fading smoothly to
+    nothing at the rectangle's border. An edge crossing the rectangle bulges,
+    an object in it grows or slides, and nothing breaks at the border, so no
+    mask is needed."""
+    h, w = r.height, r.width
+    b = np.outer(_bump(h, power, peak[1]), _bump(w, power, peak[0]))
+    yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
+    cx = r.x0 + centre[0] * w
+    cy = r.y0 + centre[1] * h
+    shrink = 1.0 - (1.0 - 1.0 / (1.0 + lens)) * b
+    sx = cx + (xx - cx) * shrink - shift[0] * K * b
+    sy = cy + (yy - cy) * shrink - shift[1] * K * b
+    img[r.y0:r.y1, r.x0:r.x1] = _sample(img, sx, sy)
 
 
 def recolour(img, r, hue_turn, select, m, sat=1.0, value=1.0):

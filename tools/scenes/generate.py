@@ -41,40 +41,51 @@ VISIBLE = 16         # a channel step counted as a changed pixel in the answers 
 
 PLASMA = "plasma-workspace-wallpapers/usr/share/wallpapers/{}/contents/images/2560x1600.jpg"
 MATE = "mate-backgrounds/usr/share/backgrounds/mate/nature/"
+PALAPELI = "palapeli-data/usr/share/palapeli/collection/"
+LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 
 # Per level: photograph (relative to the unpacked packages), its title, and
 # the square crop (left, top, side) in its pixels that is scaled to 700 x 700
 # and 350 x 350. Each crop puts the five hotspots on things that can be edited.
 PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
-    2: (PLASMA.format("OneStandsOut"), "One Stands Out", (1300, 150, 700)),
-    3: (PLASMA.format("FallenLeaf"), "Fallen Leaf", (1350, 300, 900)),
+    2: (PALAPELI + "castle-maintenon.jpg", "Castle of Maintenon", (0, 101, 580)),
+    3: (LOMIRI + "life_by_Aitzol_Berasategi.jpg", "life", (1031, 103, 1850)),
     4: (MATE + "RainDrops.jpg", "Rain Drops", (200, 250, 700)),
-    5: (PLASMA.format("Path"), "Path", (500, 250, 1100)),
+    5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
 }
 
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
 PLASMA_PACKAGE = "`plasma-workspace-wallpapers` 4:5.27.5-2"
 MATE_PACKAGE = "`mate-backgrounds` 1.26.0-1"
+PALAPELI_PACKAGE = "`palapeli-data` 4:22.12.3-1"
+LOMIRI_PACKAGE = "`lomiri-wallpapers-16.04` 20.04.0-2"
 AUTHORS = {
     1: (PLASMA_PACKAGE, "Ian Hex"),
-    2: (PLASMA_PACKAGE, "Risto Saukonpää"),
-    3: (PLASMA_PACKAGE, "Martin Klapetek"),
+    2: (PALAPELI_PACKAGE, "Eric Pouhier"),
+    3: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
     4: (MATE_PACKAGE, "\"blackcombwhistler07\""),
-    5: (PLASMA_PACKAGE, "Risto Saukonpää"),
+    5: (PALAPELI_PACKAGE, "US Department of Agriculture"),
 }
 LICENCES = {
     PLASMA_PACKAGE: "GPL-2+ (package copyright file); LGPLv3 (the wallpaper's own metadata.json)",
     MATE_PACKAGE: "GPL-2+",
+    LOMIRI_PACKAGE: "CC-BY-4.0 (package copyright file, for this picture)",
+}
+# Where a picture's own licence statement adds to its package's.
+PICTURE_LICENCES = {
+    2: "GPL-2+ (package copyright file); FDL (the picture's own .desktop file)",
+    5: "GPL-2+ (package copyright file); Public Domain (the picture's own .desktop file)",
 }
 
 # Per hotspot: the side that carries the edit, what a player is told changed,
 # how it was done, and the edit: (operation, arguments, mask). Operations are
 # those of edits.py; offsets are single-size pixels; the mask is (feather in
-# single-size pixels, shape, centre, radii) over the editable rectangle.
+# single-size pixels, shape, centre, radii) over the editable rectangle. A
+# warp fades to nothing at the rectangle's border by itself and takes no mask
+# (its entries carry RECT only to keep the table's shape).
 RECT = (1.5, "rect", (0.5, 0.5), (0.5, 0.5))
-HARD = (0.5, "rect", (0.5, 0.5), (0.5, 0.5))   # for one-block edits
 
 
 def oval(feather, centre=(0.5, 0.5), radii=(0.4, 0.4)):
@@ -85,58 +96,58 @@ EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from grey-blue to red",
                ("recolour", (150, (215, 70, 0.02), 4.0, 0.95), RECT)),
-    "Image4": ("reference", "a white metal fitting on the hull below the gunwale",
-               "copied from the rowlock above it", ("clone", (35, -45), HARD)),
+    "Image4": ("reference", "the hull below the gunwale", "a loop of the white mooring rope hung on it, copied from the bow",
+               ("clone", (112, 19), oval(0.5, radii=(0.42, 0.42)))),
     "Image5": ("click", "a stick lying on the shingle", "flipped top to bottom, so it lies lower",
                ("mirror", ("v",), RECT)),
-    "Image6": ("reference", "a patch of the shingle", "darkened as if wet",
-               ("shade", (0.42,), oval(3, radii=(0.46, 0.46)))),
-    "Image23": ("click", "the pebbles in a short strip of shingle", "enlarged to about twice their size",
-                ("scale", (2.0, (0.5, 0.5)), (1.0, "rect", (0.5, 0.5), (0.5, 0.5)))),
-    # level 2: a carpet of star moss seen from above
-    "Image16": ("click", "the tip of a green moss leaf", "recoloured to the brown of the dry leaves",
-                ("recolour", (-65, (80, 50, 0.15), 1.1, 0.8), RECT)),
-    "Image17": ("reference", "a green moss leaf in the dark gap", "copied from the rosette to its left",
-                ("clone", (-22, -6), RECT)),
-    "Image18": ("click", "a group of leaves of a rosette", "mirrored left to right",
-                ("mirror", ("h",), oval(3, radii=(0.4, 0.4)))),
-    "Image19": ("reference", "a leaf crossing the dark gap", "removed: the gap filled from beside it",
-                ("clone", (-12, -8), RECT)),
-    "Image21": ("click", "the tips of the orange rosette's leaves", "enlarged, so they reach further",
-                ("scale", (1.5, (0.0, 0.5)), RECT)),
-    # level 3: a fallen maple leaf in the grass
-    "Image31": ("click", "a faint brown blotch left of the main vein", "copied from higher up the leaf",
-                ("clone", (12, -43), oval(3, radii=(0.4, 0.4)))),
-    "Image32": ("reference", "the edge of the leaf's left lobe", "moved outwards by a few pixels",
-                ("clone", (4, -3), (4, "rect", (0.5, 0.5), (0.5, 0.5)))),
-    "Image33": ("click", "the pale patch between two veins", "removed: filled from the leaf beside it",
-                ("clone", (11, -6), oval(2, radii=(0.42, 0.44)))),
-    "Image34": ("reference", "a patch of light in the blurred background at the top", "lightened",
-                ("shade", (1.45,), oval(6, radii=(0.32, 0.28)))),
-    "Image35": ("click", "the brown of the curled leaf tip", "recoloured further down over the pale underside",
-                ("recolour", (8, (0, 180, 0.0, 1.0, 0.6), 6.0, 0.7), RECT)),
+    "Image6": ("reference", "a dark round stone in the shingle", "enlarged to about two and a half times its size",
+               ("warp", ((-1.5, -1.5), 1.8, (0.78, 0.78), 2, (0.68, 0.68)), RECT)),
+    "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
+                ("clone", (144, 33), oval(1, radii=(0.45, 0.22)))),
+    # level 2: a castle with turrets, chimneys and a garden of clipped bushes
+    "Image16": ("reference", "a stretch of the tall brick chimney", "recoloured to the pale stone of the tower, like a stone course",
+                ("recolour", (22, (15, 40, 0.12), 0.4, 1.25), RECT)),
+    "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the one before the archway",
+                ("clone", (117, -19), oval(1.5, centre=(0.5, 0.55), radii=(0.36, 0.45)))),
+    "Image18": ("reference", "the window in the turret's gable", "enlarged",
+                ("warp", ((0, 0), 0.3, (0.5, 0.6), 1), RECT)),
+    "Image19": ("click", "a window in the top row of the tower", "moved to the left",
+                ("clone", (-7, 0), RECT)),
+    "Image21": ("reference", "the pale statue inside the archway", "removed: the arch's shadow filled in from beside it",
+                ("clone", (-8, 0), RECT)),
+    # level 3: a creek falling over mossy rocks under trees
+    "Image31": ("click", "a little waterfall between two rocks", "mirrored left to right, so it falls on the other side",
+                ("mirror", ("h",), RECT)),
+    "Image32": ("reference", "the pale rock above the hollow", "a few fallen leaves added, copied from beside it",
+                ("clone", (14, 17.5), oval(1, centre=(0.5, 0.2), radii=(0.45, 0.18)))),
+    "Image33": ("click", "the edge of the mossy rock by the stream", "pushed out into the water",
+                ("warp", ((-5, 0), 0.0, (0.5, 0.5), 1), RECT)),
+    "Image34": ("reference", "a spray of leaves on the tree above the creek", "turned autumn orange",
+                ("recolour", (-40, (85, 40, 0.3, 1.0, 0.35), 1.15, 1.2), oval(2, radii=(0.45, 0.45)))),
+    "Image35": ("click", "a root on the bank", "sagging lower in the middle",
+                ("warp", ((0, 3.5), 0.0, (0.5, 0.5), 1, (0.5, 0.3)), RECT)),
     # level 4: rain drops on a leaf
     "Image43": ("click", "a rain drop on the leaf", "copied from the large drop below right",
                 ("clone", (47, 45), oval(2, radii=(0.35, 0.35)))),
-    "Image44": ("reference", "the pale blurred shape behind the leaf's edge", "stretched downwards",
-                ("scale", ((1.0, 1.8), (0.5, 0.1)), (2, "rect", (0.5, 0.5), (0.5, 0.5)))),
+    "Image44": ("reference", "the pale blurred shape behind the leaf's edge", "bulging further down",
+                ("warp", ((0, 9), 0.0, (0.5, 0.5), 1), RECT)),
     "Image45": ("click", "a glint of light in the large drop", "the drop lightened there",
                 ("shade", (1.5,), oval(1, radii=(0.38, 0.38)))),
-    "Image46": ("reference", "the end of the dark grass blade", "recoloured a dry olive-brown",
-                ("recolour", (-38, (110, 60, 0.2, 0.45), 0.75, 1.35), (2.5, "rect", (0.5, 0.5), (0.5, 0.5)))),
-    "Image47": ("click", "a small drop", "moved down a little, so it looks longer",
-                ("clone", (0, -5), RECT)),
-    # level 5: a path through a spruce forest; subtle changes
-    "Image55": ("click", "the gaps of sky in the canopy", "copied from the canopy just beside them",
-                ("clone", (10, 5), RECT)),
-    "Image56": ("reference", "a thin trunk in the clearing", "removed: filled from beside it",
-                ("clone", (-6, 0), RECT)),
-    "Image57": ("click", "the ferns by the big trunk", "recoloured a paler yellow-green",
-                ("recolour", (-50, (110, 60, 0.1), 1.0, 1.7), oval(2, radii=(0.45, 0.45)))),
-    "Image58": ("reference", "the edge of the path", "mirrored left to right",
-                ("mirror", ("h",), oval(3, radii=(0.36, 0.36)))),
-    "Image59": ("click", "the clover at the foot of the picture", "lit: a fleck of sunlight",
-                ("shade", (2.3,), oval(2, radii=(0.45, 0.45)))),
+    "Image46": ("reference", "the tip of the dark grass blade", "swollen: thicker near its end",
+                ("warp", ((0, 0), 3.0, (0.5, 0.45), 1), RECT)),
+    "Image47": ("click", "a small drop", "run down the leaf: stretched downwards",
+                ("warp", ((0, 7), 0.0, (0.5, 0.5), 1), RECT)),
+    # level 5: slices of citrus fruit on a light box; subtle changes
+    "Image55": ("click", "the lime slice's rind at the top", "dented",
+                ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
+    "Image56": ("reference", "the split between two grapefruit segments", "shortened: its upper end filled from the segment above",
+                ("clone", (0, -14), RECT)),
+    "Image57": ("click", "the grapefruit's rind where it meets the orange slice", "moved out over the orange's rind",
+                ("clone", (-5, -2), oval(1.5, centre=(0.3, 0.4), radii=(0.6, 0.5)))),
+    "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
+                ("clone", (86.5, 24), oval(1, radii=(0.13, 0.28)))),
+    "Image59": ("click", "a seed of the lemon slice", "recoloured the cream of an unripe seed",
+                ("recolour", (15, (25, 35, 0.35, 0.75), 0.65, 1.25), oval(1, radii=(0.5, 0.5)))),
 }
 
 
@@ -164,11 +175,11 @@ def apply_edit(work, diff, edit):
         ed.clone(work, r2, *args, m)
     elif op == "mirror":
         ed.mirror(work, r2, *args, m)
-    elif op == "scale":
-        ed.scale(work, r2, *args, m)
     elif op == "recolour":
         turn, select, *rest = args
         ed.recolour(work, r2, turn, select, m, *rest)
+    elif op == "warp":
+        ed.warp(work, r2, *args)
     elif op == "shade":
         ed.shade(work, r2, *args, m)
     else:
@@ -283,9 +294,11 @@ def differences_table(diffs, figures, path):
         "",
         "Measured on the single-size pictures as decoded: *changed* counts the pixels",
         f"that differ by {VISIBLE} or more in some channel, *strong* those that differ by",
-        f"{STRONG} or more (the pair checker wants {sl.MIN_STRONG}, or {sl.MIN_STRONG_ONE_BLOCK} where only one 8 x 8",
-        "block can change), and *mean difference* is the mean RGB distance between",
-        "the two sides over the changed pixels.",
+        f"{STRONG} or more (the pair checker wants "
+        + ", ".join(f"{n} on level {lv}" for lv, n in sl.MIN_STRONG.items())
+        + f", or {sl.MIN_STRONG_ONE_BLOCK}",
+        "where only one 8 x 8 block can change), and *mean difference* is the mean",
+        "RGB distance between the two sides over the changed pixels.",
         "",
         "| Level | Hotspot | Side | What changed | How | Changed px | Strong px | Mean difference |",
         "|---|---|---|---|---|---|---|---|",
@@ -326,7 +339,7 @@ def credits(path):
             w, h = src.size
         inside = "/" + rel.split("/", 1)[1]
         lines.append(f"| {level} | `{inside}` ({w} x {h}), \"{title}\" | {package} | {author} "
-                     f"| {LICENCES[package]} | ({left}, {top}, {side}) |")
+                     f"| {PICTURE_LICENCES.get(level) or LICENCES[package]} | ({left}, {top}, {side}) |")
     lines += [
         "",
         "## Licence statements, quoted",
@@ -352,6 +365,44 @@ def credits(path):
         "",
         "The level 4 pictures are that photograph cropped and scaled as above, with",
         "the five level 4 edits listed in `DIFFERENCES.md`.",
+        "",
+        "`palapeli-data`: the package's `/usr/share/doc/palapeli-data/copyright`",
+        "covers its files under its catch-all stanza:",
+        "",
+        "> Files: *",
+        "> Copyright: 2014, Ian Wadham <iandw.au@gmail.com>",
+        ">            2010, Johannes Loehnert <loehnert.kde@gmx.net>",
+        ">            2010, Rosetta Contributors and Canonical Ltd 2010",
+        ">            2009-2011, Stefan Majewsky <majewsky@gmx.net>",
+        ">            2008, www.ericpouhier.com",
+        "> License: GPL-2+",
+        "",
+        "and each picture's own `.desktop` file beside it in",
+        "`/usr/share/palapeli/collection/` names its author, source and licence:",
+        "",
+        "> castle-maintenon.desktop: X-KDE-PluginInfo-Author=Eric Pouhier,",
+        "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:EPO_2432_wiki.jpg,",
+        "> X-KDE-PluginInfo-License=FDL",
+        "",
+        "> citrus-fruits.desktop: X-KDE-PluginInfo-Author=US Department of Agriculture,",
+        "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:Citrus_fruits.jpg,",
+        "> X-KDE-PluginInfo-License=Public Domain",
+        "",
+        "The level 2 pictures are the castle photograph and the level 5 pictures the",
+        "citrus photograph, each cropped and scaled as above (the castle's crop, 580",
+        "pixels square, is enlarged to 700 for the double-size pictures), with the",
+        "five edits of its level listed in `DIFFERENCES.md`.",
+        "",
+        "`lomiri-wallpapers-16.04`: the package's",
+        "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
+        "",
+        "> Files: 16.04/life_by_Aitzol_Berasategi.jpg",
+        "> Copyright: Aitzol Berasategi, 2018",
+        "> License: CC-BY-4.0",
+        "",
+        "The level 3 pictures are \"life\" by Aitzol Berasategi, licensed under",
+        "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), cropped and scaled",
+        "as above, with the five level 3 edits listed in `DIFFERENCES.md`.",
     ]
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 

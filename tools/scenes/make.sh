@@ -19,6 +19,8 @@ cache="$repo/build/asset-sources"
 packages=(
     "plasma-workspace-wallpapers=4:5.27.5-2"
     "mate-backgrounds=1.26.0-1"
+    "palapeli-data=4:22.12.3-1"
+    "lomiri-wallpapers-16.04=20.04.0-2"
 )
 
 mkdir -p "$cache/x"
