@@ -84,7 +84,9 @@ PICTURE_LICENCES = {
 # those of edits.py; offsets are single-size pixels; the mask is (feather in
 # single-size pixels, shape, centre, radii) over the editable rectangle. A
 # warp fades to nothing at the rectangle's border by itself and takes no mask
-# (its entries carry RECT only to keep the table's shape).
+# (its entries carry RECT only to keep the table's shape). ("steps", [edit,
+# ...]) applies several edits in turn, each through its own mask, for a change
+# that needs two pieces copied (two mortar lines from one band).
 RECT = (1.5, "rect", (0.5, 0.5), (0.5, 0.5))
 
 
@@ -96,45 +98,46 @@ EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from grey-blue to red",
                ("recolour", (150, (215, 70, 0.02), 4.0, 0.95), RECT)),
-    "Image4": ("reference", "the hull below the gunwale", "a loop of the white mooring rope hung on it, copied from the bow",
-               ("clone", (112, 19), oval(0.5, radii=(0.42, 0.42)))),
-    "Image5": ("click", "a stick lying on the shingle", "flipped top to bottom, so it lies lower",
-               ("mirror", ("v",), RECT)),
-    "Image6": ("reference", "a dark round stone in the shingle", "enlarged to about two and a half times its size",
-               ("warp", ((-1.5, -1.5), 1.8, (0.78, 0.78), 2, (0.68, 0.68)), RECT)),
+    "Image4": ("reference", "the hull below the gunwale", "a hank of the grey mooring rope hung over it, copied from the bow",
+               ("clone", (108, 17), RECT)),
+    "Image5": ("click", "the shingle below the stick", "a tuft of weed with a pale pebble in it, copied from the left of the beach",
+               ("clone", (-262, -10), oval(1.5, radii=(0.45, 0.45)))),
+    "Image6": ("reference", "the shingle by the right edge", "a dark clump of weed washed up, copied from the strand above",
+               ("clone", (-40, -66), oval(2, radii=(0.45, 0.4)))),
     "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
                 ("clone", (144, 33), oval(1, radii=(0.45, 0.22)))),
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
-    "Image16": ("reference", "a stretch of the tall brick chimney", "recoloured to the pale stone of the tower, like a stone course",
-                ("recolour", (22, (15, 40, 0.12), 0.4, 1.25), RECT)),
+    "Image16": ("reference", "a stretch of the tall brick chimney", "a double course of dark mortar across it, copied from the band lower down",
+                ("steps", [("clone", (0, 29), oval(0.5, centre=(0.5, 0.3), radii=(0.7, 0.22))),
+                           ("clone", (0, 27), oval(0.5, centre=(0.5, 0.65), radii=(0.7, 0.2)))])),
     "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the one before the archway",
                 ("clone", (117, -19), oval(1.5, centre=(0.5, 0.55), radii=(0.36, 0.45)))),
-    "Image18": ("reference", "the window in the turret's gable", "enlarged",
-                ("warp", ((0, 0), 0.3, (0.5, 0.6), 1), RECT)),
+    "Image18": ("reference", "the two-light window in the turret's gable", "replaced by a small window like the one below it",
+                ("clone", (0, 16), oval(1, centre=(0.53, 0.55), radii=(0.22, 0.42)))),
     "Image19": ("click", "a window in the top row of the tower", "moved to the left",
                 ("clone", (-7, 0), RECT)),
-    "Image21": ("reference", "the pale statue inside the archway", "removed: the arch's shadow filled in from beside it",
-                ("clone", (-8, 0), RECT)),
+    "Image21": ("reference", "the pale statue inside the archway", "replaced by an urn on a pedestal, copied from the left of the archway",
+                ("clone", (-34, -2), RECT)),
     # level 3: a creek falling over mossy rocks under trees
     "Image31": ("click", "a little waterfall between two rocks", "mirrored left to right, so it falls on the other side",
                 ("mirror", ("h",), RECT)),
-    "Image32": ("reference", "the pale rock above the hollow", "a few fallen leaves added, copied from beside it",
-                ("clone", (14, 17.5), oval(1, centre=(0.5, 0.2), radii=(0.45, 0.18)))),
-    "Image33": ("click", "the edge of the mossy rock by the stream", "pushed out into the water",
-                ("warp", ((-5, 0), 0.0, (0.5, 0.5), 1), RECT)),
-    "Image34": ("reference", "a spray of leaves on the tree above the creek", "turned autumn orange",
-                ("recolour", (-40, (85, 40, 0.3, 1.0, 0.35), 1.15, 1.2), oval(2, radii=(0.45, 0.45)))),
-    "Image35": ("click", "a root on the bank", "sagging lower in the middle",
-                ("warp", ((0, 3.5), 0.0, (0.5, 0.5), 1, (0.5, 0.3)), RECT)),
+    "Image32": ("reference", "the dark hollow under the pale rock", "filled in: the rock above it carried down",
+                ("clone", (0, -14), oval(1, centre=(0.5, 0.72), radii=(0.5, 0.3)))),
+    "Image33": ("click", "the pale rock by the stream", "a dark stone stood in front of it, copied from the boulder beside it",
+                ("clone", (16, -2), RECT)),
+    "Image34": ("reference", "a spray of leaves on the tree above the creek", "turned a soft autumn brown-orange",
+                ("recolour", (-55, (85, 40, 0.3, 1.0, 0.35), 0.9, 1.0), oval(2, radii=(0.45, 0.45)))),
+    "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the rocks to the left",
+                ("clone", (-64, 24), oval(1, radii=(0.5, 0.48)))),
     # level 4: rain drops on a leaf
     "Image43": ("click", "a rain drop on the leaf", "copied from the large drop below right",
                 ("clone", (47, 45), oval(2, radii=(0.35, 0.35)))),
     "Image44": ("reference", "the pale blurred shape behind the leaf's edge", "bulging further down",
                 ("warp", ((0, 9), 0.0, (0.5, 0.5), 1), RECT)),
-    "Image45": ("click", "a glint of light in the large drop", "the drop lightened there",
-                ("shade", (1.5,), oval(1, radii=(0.38, 0.38)))),
-    "Image46": ("reference", "the tip of the dark grass blade", "swollen: thicker near its end",
-                ("warp", ((0, 0), 3.0, (0.5, 0.45), 1), RECT)),
+    "Image45": ("click", "the large drop's right side", "its pale sheen spread further across, copied from its left",
+                ("clone", (-12, -2), RECT)),
+    "Image46": ("reference", "the tip of the dark grass blade", "curled upwards",
+                ("warp", ((-3, -5), 0.0, (0.5, 0.5), 1, (0.75, 0.5)), RECT)),
     "Image47": ("click", "a small drop", "run down the leaf: stretched downwards",
                 ("warp", ((0, 7), 0.0, (0.5, 0.5), 1), RECT)),
     # level 5: slices of citrus fruit on a light box; subtle changes
@@ -165,6 +168,11 @@ def load_photo(level):
 
 def apply_edit(work, diff, edit):
     """Applies one edit to the double-size picture `work` in place."""
+    if edit[0] == "steps":
+        # several edits one after another, each with its own mask
+        for step in edit[1]:
+            apply_edit(work, diff, step)
+        return
     op, args, (feather, shape, centre, radii) = edit
     r = diff.editable()
     if r.empty():
@@ -327,7 +335,7 @@ def credits(path):
         "installed. Each photograph is cropped to the square given below (left, top,",
         "side in the photograph's pixels), scaled with a Lanczos filter to 700 x 700",
         "and to 350 x 350, given five differences by editing its own content (copied,",
-        "moved, mirrored, resized, recoloured or relit pieces of the same photograph;",
+        "moved, mirrored, bent or recoloured pieces of the same photograph;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
