@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
     Form1 = title.get();
     const auto stage = std::make_unique<TForm3>();
     Form3 = stage.get();
-    StatusProbe::startFromEnvironment();
+    // Declared after the windows, so it goes before them.
+    const auto probe = StatusProbe::startFromEnvironment();
     return app.run();
 }

@@ -10,7 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTimer>
+#include <QEvent>
 
 #include <chrono>
 
@@ -30,27 +30,74 @@ QString describe()
         .arg(Form3->windowTitle());
 }
 
-void startFromEnvironment()
+namespace {
+
+// Samples the state before every input, close and timer event is delivered,
+// that is between any two handlers, so that each handler's effect shows up in
+// a line of its own, and every 50 ms for the state the last handler left.
+class Sampler : public QObject
+{
+public:
+    explicit Sampler(QFile *file)
+        : m_file(file)
+    {
+        m_file->setParent(this);
+        qApp->installEventFilter(this);
+        startTimer(50);
+    }
+
+    ~Sampler() override { qApp->removeEventFilter(this); }
+
+    void sample()
+    {
+        const QString now = describe();
+        if (now == m_last)
+            return;
+        m_last = now;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        m_file->write(QByteArray::number(qint64(ms.count())) + ' ' + now.toUtf8() + '\n');
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Close:
+        case QEvent::Timer:
+            sample();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    void timerEvent(QTimerEvent *) override { sample(); }
+
+private:
+    QFile *m_file;
+    QString m_last;
+};
+
+} // namespace
+
+std::unique_ptr<QObject> startFromEnvironment()
 {
     const QString path = qEnvironmentVariable("KIVORA_STATUS_FILE");
     if (path.isEmpty())
-        return;
-    auto *file = new QFile(path, qApp);
+        return nullptr;
+    auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return;
-    auto *sampler = new QTimer(qApp);
-    auto sample = [file, last = QString()]() mutable {
-        const QString now = describe();
-        if (now == last)
-            return;
-        last = now;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch());
-        file->write(QByteArray::number(qint64(ms.count())) + ' ' + now.toUtf8() + '\n');
-    };
-    QObject::connect(sampler, &QTimer::timeout, qApp, sample);
-    sampler->start(50);
-    sample();
+        return nullptr;
+    auto sampler = std::make_unique<Sampler>(file.release());
+    sampler->sample();
+    return sampler;
 }
 
 } // namespace StatusProbe
