@@ -9,6 +9,7 @@ binary=$1
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 failures=0
+passes=0
 
 # expect NAME PATTERN ENV...: runs the game with ENV, from an environment
 # without any display, and checks its output against PATTERN (an ERE).
@@ -28,13 +29,15 @@ expect() {
         failures=$((failures + 1))
     else
         echo "nodisplay: ok $name: $output"
+        passes=$((passes + 1))
     fi
 }
 
-expect "no DISPLAY" 'DISPLAY' env
+expect "no DISPLAY" 'DISPLAY is not set' env
+expect "empty DISPLAY" 'DISPLAY is empty' env DISPLAY=
 expect "unreachable DISPLAY" 'display :65000' env DISPLAY=:65000
 expect "platform not installed" '"nonesuch" is not installed' env QT_QPA_PLATFORM=nonesuch
 expect "wayland without a compositor" '[Ww]ayland' env QT_QPA_PLATFORM=wayland
 
 ((failures == 0)) || exit 1
-echo "nodisplay: 4 passed, 0 failed"
+echo "nodisplay: $passes passed, 0 failed"

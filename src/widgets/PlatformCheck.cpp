@@ -49,8 +49,12 @@ QString explain()
             add(QStringLiteral("the display platform \"%1\" is not installed").arg(m.captured(1)));
         } else if (const auto m = noX.match(text); m.hasMatch()) {
             const QString display = m.captured(1).trimmed();
-            add(display.isEmpty() ? QStringLiteral("no X display is set (DISPLAY is empty)")
-                                  : QStringLiteral("cannot open X display %1").arg(display));
+            if (!display.isEmpty())
+                add(QStringLiteral("cannot open X display %1").arg(display));
+            else if (qEnvironmentVariableIsSet("DISPLAY"))
+                add(QStringLiteral("no X display: DISPLAY is empty"));
+            else
+                add(QStringLiteral("no X display: DISPLAY is not set"));
             explainedLoad = true;
         } else if (text.contains(QLatin1String("wl_display"))) {
             const QByteArray socket = qgetenv("WAYLAND_DISPLAY");
