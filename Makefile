@@ -2,7 +2,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench deps build clean
+.PHONY: run test bench deps build clean asan asan-build stress
 
 run: build
 	$(BUILD)/kivora
@@ -27,3 +27,21 @@ clean:
 .PHONY: package
 package: build
 	cmake --build $(BUILD) --target package
+
+# The sanitizer build in its own directory: every test under AddressSanitizer
+# and UndefinedBehaviorSanitizer (`make asan`), and the random player's long
+# run against it (`make stress`, EVENTS= sets its length, SEED= its seed).
+ASAN_BUILD ?= build-asan
+EVENTS ?= 100000
+SEED ?=
+
+asan-build: deps
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DKIVORA_SANITIZE=ON
+	cmake --build $(ASAN_BUILD)
+
+asan: asan-build
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure
+
+stress: asan-build
+	. $(ASAN_BUILD)/sanitizer-env.sh && tests/monkey/monkey --binary $(ASAN_BUILD)/kivora \
+	    --events $(EVENTS) $(if $(SEED),--seed $(SEED)) --out $(ASAN_BUILD)/stress

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Kivora developers
+#include "StatusProbe.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "widgets/Application.h"
 #include "widgets/FirstPaint.h"
 #include "widgets/Fonts.h"
+#include "widgets/PlatformCheck.h"
 #include "widgets/Timer.h"
-
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +38,10 @@ void exitAfterFirstPaintIfAsked(QWidget *window, const char *name)
 
 int main(int argc, char *argv[])
 {
+    // Without a usable display: one line naming what is missing, and status 1.
+    PlatformCheck::begin(argv[0]);
     Application app(argc, argv);
+    PlatformCheck::end();
     // The splash window comes first and so becomes the main window. It is
     // all that is built before its first paint: the title and stage windows,
     // and the embedded faces their texts need, follow right after it, in
@@ -48,6 +52,8 @@ int main(int argc, char *argv[])
     Form2 = splash.get();
     std::unique_ptr<TForm1> title;
     std::unique_ptr<TForm3> stage;
+    // Declared after the windows, so it goes before them.
+    const auto probe = StatusProbe::startFromEnvironment();
     const auto buildTheOthers = [&] {
         if (title)
             return;
