@@ -20,24 +20,8 @@ rm -f "$out"/*.png
 fail() { echo "playthrough: FAIL: $*" >&2; exit 1; }
 shot() { import -window root "$out/$1.png"; }
 
-# Waits up to $2 seconds for a visible window whose name matches $1; prints its id.
-wait_window() {
-    local pattern=$1 seconds=${2:-10} id
-    for ((i = 0; i < seconds * 10; i++)); do
-        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
-        if [[ -n "$id" ]]; then echo "$id"; return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-wait_gone() {
-    local pattern=$1 seconds=${2:-10}
-    for ((i = 0; i < seconds * 10; i++)); do
-        xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/x11-wait.sh"
+
 # Clicks client-area point (x, y) of window $1; the client area lies below the menu bar.
 click_client() {
     local win=$1 x=$2 y=$3

@@ -20,15 +20,7 @@ rm -f "$out"/*.png
 
 fail() { echo "scaled-play: FAIL at scale $scale: $*" >&2; exit 1; }
 
-wait_window() {
-    local pattern=$1 seconds=${2:-10} id
-    for ((i = 0; i < seconds * 10; i++)); do
-        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
-        if [[ -n "$id" ]]; then echo "$id"; return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/x11-wait.sh"
 
 # Rounds a logical length (an arithmetic expression) to device pixels at $scale.
 dev() { awk -v s="$scale" "BEGIN { v = ($1) * s; printf \"%d\", (v < 0 ? v - 0.5 : v + 0.5) }"; }
