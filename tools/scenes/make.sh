@@ -24,11 +24,11 @@ packages=(
 )
 
 mkdir -p "$cache/x"
-for spec in "${packages[@]}"; do
-    pkg=${spec%%=*}
+for pinned in "${packages[@]}"; do
+    pkg=${pinned%%=*}
     if [[ ! -d "$cache/x/$pkg" ]]; then
         if ! compgen -G "$cache/${pkg}_*.deb" >/dev/null; then
-            (cd "$cache" && apt-get download -q "$spec")
+            (cd "$cache" && apt-get download -q "$pinned")
         fi
         debs=("$cache/${pkg}"_*.deb)
         rm -rf "$cache/x/$pkg.tmp"
