@@ -80,40 +80,39 @@ PICTURE_LICENCES = {
 }
 
 # Per hotspot: the side that carries the edit, what a player is told changed,
-# how it was done, and the edit: (operation, arguments, mask). Operations are
-# those of edits.py; offsets are single-size pixels; the mask is (feather in
-# single-size pixels, shape, centre, radii) over the editable rectangle. A
-# warp fades to nothing at the rectangle's border by itself and takes no mask
-# (its entries carry RECT only to keep the table's shape). ("steps", [edit,
-# ...]) applies several edits in turn, each through its own mask, for a change
-# that needs two pieces copied (two mortar lines from one band).
-RECT = (1.5, "rect", (0.5, 0.5), (0.5, 0.5))
+# how it was done, and the edit: (operation, arguments, area). Operations are
+# those of edits.py; offsets are single-size pixels; the area is where the
+# edit writes, over the editable rectangle: the whole rectangle (RECT) or an
+# ellipse, always inside the rectangle's border. ("steps", [edit, ...])
+# applies several edits in turn.
+RECT = ("rect", (0.5, 0.5), (0.5, 0.5))
 
 
-def oval(feather, centre=(0.5, 0.5), radii=(0.4, 0.4)):
-    return (feather, "ellipse", centre, radii)
+def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
+    return ("ellipse", centre, radii)
 
 
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
-    "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from grey-blue to red",
-               ("recolour", (150, (215, 70, 0.02), 4.0, 0.95), RECT)),
+    "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from pale grey-blue to a deep red",
+               ("recolour", (150, (215, 70, 0.02), 4.0, 0.7), RECT)),
     "Image4": ("reference", "the hull below the gunwale", "a hank of the grey mooring rope hung over it, copied from the bow",
-               ("clone", (108, 17), RECT)),
+               ("clone", (108, 17, 0.5), RECT)),
     "Image5": ("click", "the shingle below the stick", "a tuft of weed with a pale pebble in it, copied from the left of the beach",
-               ("clone", (-262, -10), oval(1.5, radii=(0.45, 0.45)))),
+               ("clone", (-262, -10), oval(radii=(0.45, 0.45)))),
     "Image6": ("reference", "the shingle by the right edge", "a dark clump of weed washed up, copied from the strand above",
-               ("clone", (-40, -66), oval(2, radii=(0.45, 0.4)))),
+               ("clone", (-40, -66), oval(radii=(0.45, 0.42)))),
     "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
-                ("clone", (144, 33), oval(1, radii=(0.45, 0.22)))),
+                ("clone", (144, 31, 0.5), oval(radii=(0.5, 0.4)))),
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
-    "Image16": ("reference", "a stretch of the tall brick chimney", "a double course of dark mortar across it, copied from the band lower down",
-                ("steps", [("clone", (0, 29), oval(0.5, centre=(0.5, 0.3), radii=(0.7, 0.22))),
-                           ("clone", (0, 27), oval(0.5, centre=(0.5, 0.65), radii=(0.7, 0.2)))])),
+    "Image16": ("reference", "a stretch of the tall brick chimney", "a double course of dark mortar across it, copied from the band lower down, the bricks between shaded",
+                ("steps", [("clone", (0, 29, 0.5), oval(centre=(0.5, 0.3), radii=(0.6, 0.32))),
+                           ("clone", (0, 27, 0.5), oval(centre=(0.5, 0.7), radii=(0.6, 0.32))),
+                           ("recolour", (0, (0, 180, 0.0), 1.0, 0.8), oval(radii=(0.6, 0.5)))])),
     "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the one before the archway",
-                ("clone", (117, -19), oval(1.5, centre=(0.5, 0.55), radii=(0.36, 0.45)))),
+                ("clone", (117, -19), oval(centre=(0.5, 0.55), radii=(0.4, 0.45)))),
     "Image18": ("reference", "the two-light window in the turret's gable", "replaced by a small window like the one below it",
-                ("clone", (0, 16), oval(1, centre=(0.53, 0.55), radii=(0.22, 0.42)))),
+                ("clone", (0, 16), oval(centre=(0.53, 0.55), radii=(0.26, 0.45)))),
     "Image19": ("click", "a window in the top row of the tower", "moved to the left",
                 ("clone", (-7, 0), RECT)),
     "Image21": ("reference", "the pale statue inside the archway", "replaced by an urn on a pedestal, copied from the left of the archway",
@@ -121,36 +120,36 @@ EDITS = {
     # level 3: a creek falling over mossy rocks under trees
     "Image31": ("click", "a little waterfall between two rocks", "mirrored left to right, so it falls on the other side",
                 ("mirror", ("h",), RECT)),
-    "Image32": ("reference", "the dark hollow under the pale rock", "filled in: the rock above it carried down",
-                ("clone", (0, -14), oval(1, centre=(0.5, 0.72), radii=(0.5, 0.3)))),
+    "Image32": ("reference", "the dark hollow under the pale rock", "filled in from the rock around it",
+                ("remove", (), oval(centre=(0.5, 0.72), radii=(0.45, 0.3)))),
     "Image33": ("click", "the pale rock by the stream", "a dark stone stood in front of it, copied from the boulder beside it",
                 ("clone", (16, -2), RECT)),
-    "Image34": ("reference", "a spray of leaves on the tree above the creek", "turned a soft autumn brown-orange",
-                ("recolour", (-55, (85, 40, 0.3, 1.0, 0.35), 0.9, 1.0), oval(2, radii=(0.45, 0.45)))),
+    "Image34": ("reference", "a spray of leaves on the tree above the creek", "withered to a dark brown",
+                ("recolour", (-50, (85, 40, 0.3, 1.0, 0.35), 0.6, 0.4), oval(radii=(0.48, 0.48)))),
     "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the rocks to the left",
-                ("clone", (-64, 24), oval(1, radii=(0.5, 0.48)))),
+                ("clone", (-64, 22, 0.5), oval(radii=(0.5, 0.5)))),
     # level 4: rain drops on a leaf
-    "Image43": ("click", "a rain drop on the leaf", "copied from the large drop below right",
-                ("clone", (47, 45), oval(2, radii=(0.35, 0.35)))),
-    "Image44": ("reference", "the pale blurred shape behind the leaf's edge", "bulging further down",
+    "Image43": ("click", "the bare leaf right of the middle", "a drop added, copied from the one at the left",
+                ("clone", (-194, 40), oval(radii=(0.45, 0.42)))),
+    "Image44": ("reference", "the pale stalk behind the leaf's edge", "bulging further down",
                 ("warp", ((0, 9), 0.0, (0.5, 0.5), 1), RECT)),
-    "Image45": ("click", "the large drop's right side", "its pale sheen spread further across, copied from its left",
-                ("clone", (-12, -2), RECT)),
+    "Image45": ("click", "the large drop's right side", "pinched in: its dark rim carried inwards",
+                ("clone", (7, 0, 0.5), oval(radii=(0.5, 0.5)))),
     "Image46": ("reference", "the tip of the dark grass blade", "curled upwards",
                 ("warp", ((-3, -5), 0.0, (0.5, 0.5), 1, (0.75, 0.5)), RECT)),
-    "Image47": ("click", "a small drop", "run down the leaf: stretched downwards",
-                ("warp", ((0, 7), 0.0, (0.5, 0.5), 1), RECT)),
+    "Image47": ("click", "the small drop at the bottom right", "a second drop below it, copied from it",
+                ("clone", (0, -14), oval(centre=(0.5, 0.35), radii=(0.45, 0.3)))),
     # level 5: slices of citrus fruit on a light box; subtle changes
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
-    "Image56": ("reference", "the split between two grapefruit segments", "shortened: its upper end filled from the segment above",
-                ("clone", (0, -14), RECT)),
+    "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
+                ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
     "Image57": ("click", "the grapefruit's rind where it meets the orange slice", "moved out over the orange's rind",
-                ("clone", (-5, -2), oval(1.5, centre=(0.3, 0.4), radii=(0.6, 0.5)))),
+                ("clone", (-6, -2, 0.5), oval(centre=(0.35, 0.45), radii=(0.6, 0.5)))),
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
-                ("clone", (86.5, 24), oval(1, radii=(0.13, 0.28)))),
+                ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
     "Image59": ("click", "a seed of the lemon slice", "recoloured the cream of an unripe seed",
-                ("recolour", (15, (25, 35, 0.35, 0.75), 0.65, 1.25), oval(1, radii=(0.5, 0.5)))),
+                ("recolour", (15, (25, 35, 0.35, 0.75), 0.65, 1.4), oval(radii=(0.5, 0.5)))),
 }
 
 
@@ -173,23 +172,18 @@ def apply_edit(work, diff, edit):
         for step in edit[1]:
             apply_edit(work, diff, step)
         return
-    op, args, (feather, shape, centre, radii) = edit
+    op, args, (shape, centre, radii) = edit
     r = diff.editable()
     if r.empty():
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
-    m = ed.mask(r2, feather, shape, centre, radii)
-    if op == "clone":
-        ed.clone(work, r2, *args, m)
-    elif op == "mirror":
-        ed.mirror(work, r2, *args, m)
-    elif op == "recolour":
-        turn, select, *rest = args
-        ed.recolour(work, r2, turn, select, m, *rest)
-    elif op == "warp":
+    m = ed.area(r2, shape, centre, radii)
+    operations = {"clone": ed.clone, "remove": ed.remove, "move": ed.move, "mirror": ed.mirror,
+                  "scale": ed.scale, "recolour": ed.recolour}
+    if op == "warp":
         ed.warp(work, r2, *args)
-    elif op == "shade":
-        ed.shade(work, r2, *args, m)
+    elif op in operations:
+        operations[op](work, r2, *args, m)
     else:
         raise ValueError(f"unknown edit {op}")
 
