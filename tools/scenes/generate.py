@@ -440,6 +440,13 @@ def main():
                     line.append(f"{d.hotspot}={strong}/{changed}/{mean:.0f}")
                 if strong < d.min_strong(k):
                     failures.append(f"level {level} {d.hotspot} at {k}x: only {strong} strong pixels")
+                # every difference must still show with protanopia and deuteranopia
+                h = d.hot.scaled(k)
+                normal = sl.cvd_seen(click, ref, h, "normal")
+                for kind in sl.CVD_MATRICES:
+                    seen = sl.cvd_seen(click, ref, h, kind)
+                    if seen < max(sl.CVD_MIN_PIXELS * k * k, sl.CVD_MIN_SHARE * normal):
+                        failures.append(f"level {level} {d.hotspot} at {k}x fades for {kind}: {seen} of {normal}")
         print(f"level {level}: " + " ".join(line))
     here = Path(__file__).resolve().parent
     differences_table(diffs, figures, here / "DIFFERENCES.md")
