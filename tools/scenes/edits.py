@@ -124,17 +124,23 @@ def clone(img, r, dx, dy, *keep_and_area):
     _poisson(img, r, piece, m, keep)
 
 
+def fill(rgb, hole):
+    """The picture (RGB, 0..255) with the pixels where `hole` is set made up
+    anew from the rest by patch-based inpainting (shift-map, in CIELAB)."""
+    src = cv2.cvtColor(_bgr(rgb), cv2.COLOR_BGR2Lab)
+    known = np.where(hole > 0, 0, 255).astype(np.uint8)
+    out = np.zeros_like(src)
+    cv2.xphoto.inpaint(src, known, out, cv2.xphoto.INPAINT_SHIFTMAP)
+    return _rgb(cv2.cvtColor(out, cv2.COLOR_Lab2BGR))
+
+
 def remove(img, r, m):
     """Fills area m from the ground around it by patch-based inpainting."""
     x0, y0, x1, y1 = _context(img, r, 24 * K)
-    src = cv2.cvtColor(_bgr(img[y0:y1, x0:x1]), cv2.COLOR_BGR2Lab)
-    known = np.full(src.shape[:2], 255, np.uint8)
     ox, oy = r.x0 - x0, r.y0 - y0
-    hole = cv2.dilate(m, np.ones((3, 3), np.uint8))
-    known[oy:oy + r.height, ox:ox + r.width][hole > 0] = 0
-    out = np.zeros_like(src)
-    cv2.xphoto.inpaint(src, known, out, cv2.xphoto.INPAINT_SHIFTMAP)
-    filled = cv2.cvtColor(out, cv2.COLOR_Lab2BGR)
+    hole = np.zeros(img.shape[:2], np.uint8)[y0:y1, x0:x1]
+    hole[oy:oy + r.height, ox:ox + r.width] = cv2.dilate(m, np.ones((3, 3), np.uint8))
+    filled = _bgr(fill(img[y0:y1, x0:x1], hole))
     # smooth the patchwork's own seams into the ground with a Poisson pass
     piece = _rgb(filled[oy:oy + r.height, ox:ox + r.width])
     _poisson(img, r, piece, m)

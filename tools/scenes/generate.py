@@ -51,9 +51,14 @@ PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
     2: (PALAPELI + "castle-maintenon.jpg", "Castle of Maintenon", (0, 101, 580)),
     3: (LOMIRI + "life_by_Aitzol_Berasategi.jpg", "life", (1031, 103, 1850)),
-    4: (MATE + "RainDrops.jpg", "Rain Drops", (200, 250, 700)),
+    4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
 }
+
+# Parts of a photograph taken out before anything else, on both sides of the
+# pair (left, top, right, bottom in the photograph's pixels): the small figures
+# on the river boat's deck, so that no person is in the pictures.
+RETOUCH = {4: [(893, 728, 933, 765)]}
 
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
@@ -65,7 +70,7 @@ AUTHORS = {
     1: (PLASMA_PACKAGE, "Ian Hex"),
     2: (PALAPELI_PACKAGE, "Eric Pouhier"),
     3: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
-    4: (MATE_PACKAGE, "\"blackcombwhistler07\""),
+    4: (PALAPELI_PACKAGE, "Derek Jensen"),
     5: (PALAPELI_PACKAGE, "US Department of Agriculture"),
 }
 LICENCES = {
@@ -76,6 +81,7 @@ LICENCES = {
 # Where a picture's own licence statement adds to its package's.
 PICTURE_LICENCES = {
     2: "GPL-2+ (package copyright file); FDL (the picture's own .desktop file)",
+    4: "GPL-2+ (package copyright file); Public Domain (the picture's own .desktop file)",
     5: "GPL-2+ (package copyright file); Public Domain (the picture's own .desktop file)",
 }
 
@@ -96,8 +102,8 @@ EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from pale grey-blue to a deep red",
                ("recolour", (150, (215, 70, 0.02), 4.0, 0.7), RECT)),
-    "Image4": ("reference", "the hull below the gunwale", "a hank of the grey mooring rope hung over it, copied from the bow",
-               ("clone", (108, 17, 0.5), RECT)),
+    "Image4": ("reference", "the gunwale of the near boat", "a rowlock added on it, copied from a boat behind",
+               ("clone", (146.5, -55, 0.3), oval(radii=(0.5, 0.5)))),
     "Image5": ("click", "the shingle below the stick", "a tuft of weed with a pale pebble in it, copied from the left of the beach",
                ("clone", (-262, -10), oval(radii=(0.45, 0.45)))),
     "Image6": ("reference", "the shingle by the right edge", "a dark clump of weed washed up, copied from the strand above",
@@ -128,17 +134,17 @@ EDITS = {
                 ("recolour", (-50, (85, 40, 0.3, 1.0, 0.35), 0.6, 0.4), oval(radii=(0.48, 0.48)))),
     "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the rocks to the left",
                 ("clone", (-64, 22, 0.5), oval(radii=(0.5, 0.5)))),
-    # level 4: rain drops on a leaf
-    "Image43": ("click", "the bare leaf right of the middle", "a drop added, copied from the one at the left",
-                ("clone", (-194, 40), oval(radii=(0.45, 0.42)))),
-    "Image44": ("reference", "the pale stalk behind the leaf's edge", "bulging further down",
-                ("warp", ((0, 9), 0.0, (0.5, 0.5), 1), RECT)),
-    "Image45": ("click", "the large drop's right side", "pinched in: its dark rim carried inwards",
-                ("clone", (7, 0, 0.5), oval(radii=(0.5, 0.5)))),
-    "Image46": ("reference", "the tip of the dark grass blade", "curled upwards",
-                ("warp", ((-3, -5), 0.0, (0.5, 0.5), 1, (0.75, 0.5)), RECT)),
-    "Image47": ("click", "the small drop at the bottom right", "a second drop below it, copied from it",
-                ("clone", (0, -14), oval(centre=(0.5, 0.35), radii=(0.45, 0.3)))),
+    # level 4: a suspension bridge lit at night, a river boat and the city behind
+    "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left",
+                ("clone", (-52, -3), oval(centre=(0.42, 0.66), radii=(0.25, 0.25)))),
+    "Image44": ("reference", "the truss at the bridge's left end", "a lamp added on it, copied from the tower's lamp",
+                ("clone", (60.5, -21.5), oval(radii=(0.45, 0.2)))),
+    "Image45": ("click", "the dark sky under the bridge", "a light added, copied from a lamp on the bridge",
+                ("clone", (-80, -48.5, 0.6), oval(radii=(0.4, 0.4)))),
+    "Image46": ("reference", "the lit water by the point of the dark bank", "a mooring post standing in it, copied from the one by the boat",
+                ("clone", (263, -47, 0.8), oval(radii=(0.3, 0.4)))),
+    "Image47": ("click", "a boat window's reflection in the river", "gone: dark water where it was",
+                ("remove", (), oval(radii=(0.5, 0.5)))),
     # level 5: slices of citrus fruit on a light box; subtle changes
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
@@ -158,6 +164,13 @@ def load_photo(level):
     Image.MAX_IMAGE_PIXELS = None
     with Image.open(SOURCES / rel) as src:
         crop = src.convert("RGB").crop((left, top, left + side, top + side))
+    if level in RETOUCH:
+        # taken out of the photograph itself, the same on both sides
+        pixels = np.asarray(crop, dtype=np.float64)
+        hole = np.zeros(pixels.shape[:2], np.uint8)
+        for x0, y0, x1, y1 in RETOUCH[level]:
+            hole[y0 - top:y1 - top, x0 - left:x1 - left] = 255
+        crop = ed.to_image(ed.fill(pixels, hole))
     out = {}
     for k in sl.SCALES:
         n = sl.SCENE_SIZE * k
