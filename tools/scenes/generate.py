@@ -40,7 +40,6 @@ STRONG = sl.STRONG   # a channel step a player sees at once
 VISIBLE = 16         # a channel step counted as a changed pixel in the answers table
 
 PLASMA = "plasma-workspace-wallpapers/usr/share/wallpapers/{}/contents/images/2560x1600.jpg"
-MATE = "mate-backgrounds/usr/share/backgrounds/mate/nature/"
 PALAPELI = "palapeli-data/usr/share/palapeli/collection/"
 LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 
@@ -63,7 +62,6 @@ RETOUCH = {4: [(893, 728, 933, 765)]}
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
 PLASMA_PACKAGE = "`plasma-workspace-wallpapers` 4:5.27.5-2"
-MATE_PACKAGE = "`mate-backgrounds` 1.26.0-1"
 PALAPELI_PACKAGE = "`palapeli-data` 4:22.12.3-1"
 LOMIRI_PACKAGE = "`lomiri-wallpapers-16.04` 20.04.0-2"
 AUTHORS = {
@@ -75,7 +73,6 @@ AUTHORS = {
 }
 LICENCES = {
     PLASMA_PACKAGE: "GPL-2+ (package copyright file); LGPLv3 (the wallpaper's own metadata.json)",
-    MATE_PACKAGE: "GPL-2+",
     LOMIRI_PACKAGE: "CC-BY-4.0 (package copyright file, for this picture)",
 }
 # Where a picture's own licence statement adds to its package's.
@@ -372,15 +369,6 @@ def credits(path):
         "terms; the changes made are the crop and scaling above and the edits listed",
         "in `DIFFERENCES.md`.",
         "",
-        "`mate-backgrounds`: the package's `/usr/share/doc/mate-backgrounds/copyright`:",
-        "",
-        "> Files: nature/RainDrops.jpg",
-        "> Copyright: 2008, \"blackcombwhistler07\" <blackcombwhistler07@googlemail.com>",
-        "> License: GPL-2+",
-        "",
-        "The level 4 pictures are that photograph cropped and scaled as above, with",
-        "the five level 4 edits listed in `DIFFERENCES.md`.",
-        "",
         "`palapeli-data`: the package's `/usr/share/doc/palapeli-data/copyright`",
         "covers its files under its catch-all stanza:",
         "",
@@ -399,14 +387,21 @@ def credits(path):
         "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:EPO_2432_wiki.jpg,",
         "> X-KDE-PluginInfo-License=FDL",
         "",
+        "> cincinnati-bridge.desktop: X-KDE-PluginInfo-Author=Derek Jensen,",
+        "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:Cincinnati-roebling-suspension-bridge.jpg,",
+        "> X-KDE-PluginInfo-License=Public Domain",
+        "",
         "> citrus-fruits.desktop: X-KDE-PluginInfo-Author=US Department of Agriculture,",
         "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:Citrus_fruits.jpg,",
         "> X-KDE-PluginInfo-License=Public Domain",
         "",
-        "The level 2 pictures are the castle photograph and the level 5 pictures the",
-        "citrus photograph, each cropped and scaled as above (the castle's crop, 580",
-        "pixels square, is enlarged to 700 for the double-size pictures), with the",
-        "five edits of its level listed in `DIFFERENCES.md`.",
+        "The level 2 pictures are the castle photograph, the level 4 pictures the",
+        "bridge photograph and the level 5 pictures the citrus photograph, each",
+        "cropped and scaled as above (the castle's crop, 580 pixels square, is",
+        "enlarged to 700 for the double-size pictures), with the five edits of its",
+        "level listed in `DIFFERENCES.md`. In the bridge photograph the small",
+        "figures on the river boat's deck (the rectangle (893, 728) to (933, 765))",
+        "were first filled in from their surroundings, on both sides of the pair.",
         "",
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
