@@ -134,6 +134,21 @@ def fill(rgb, hole):
     return _rgb(cv2.cvtColor(out, cv2.COLOR_Lab2BGR))
 
 
+def retouch(rgb, boxes):
+    """The photograph with small things in `boxes` (left, top, right, bottom)
+    taken out: each ellipse inscribed in a box is rebuilt from its
+    surroundings by frequency-selective reconstruction, which suits holes a
+    few pixels across better than copying patches (a patch would bring a
+    piece of wall or window along)."""
+    hole = np.zeros(rgb.shape[:2], np.uint8)
+    for x0, y0, x1, y1 in boxes:
+        cv2.ellipse(hole, ((x0 + x1) // 2, (y0 + y1) // 2), ((x1 - x0) // 2 + 1, (y1 - y0) // 2 + 1),
+                    0, 0, 360, 255, -1)
+    out = np.zeros(rgb.shape, np.uint8)
+    cv2.xphoto.inpaint(_bgr(rgb), 255 - hole, out, cv2.xphoto.INPAINT_FSR_FAST)
+    return _rgb(out)
+
+
 def remove(img, r, m):
     """Fills area m from the ground around it by patch-based inpainting."""
     x0, y0, x1, y1 = _context(img, r, 24 * K)

@@ -56,8 +56,10 @@ PHOTOS = {
 
 # Parts of a photograph taken out before anything else, on both sides of the
 # pair (left, top, right, bottom in the photograph's pixels): the small figures
-# on the river boat's deck, so that no person is in the pictures.
-RETOUCH = {4: [(893, 728, 933, 765)]}
+# in and beside the castle's archway and on the river boat's deck, so that no
+# person is in the pictures.
+RETOUCH = {2: [(375, 604, 386, 629), (393, 605, 405, 621), (415, 602, 426, 619), (437, 610, 446, 619)],
+           4: [(893, 728, 933, 765)]}
 
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
@@ -98,7 +100,7 @@ def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from pale grey-blue to a deep red",
-               ("recolour", (150, (215, 70, 0.02), 4.0, 0.7), RECT)),
+               ("recolour", (150, (215, 70, 0.02), 4.0, 0.7), oval(centre=(0.34, 0.25), radii=(0.32, 0.17)))),
     "Image4": ("reference", "the gunwale of the near boat", "a rowlock added on it, copied from a boat behind",
                ("clone", (146.5, -55, 0.3), oval(radii=(0.5, 0.5)))),
     "Image5": ("click", "the shingle below the stick", "a tuft of weed with a pale pebble in it, copied from the left of the beach",
@@ -118,15 +120,15 @@ EDITS = {
                 ("clone", (0, 16), oval(centre=(0.53, 0.55), radii=(0.26, 0.45)))),
     "Image19": ("click", "a window in the top row of the tower", "moved to the left",
                 ("clone", (-7, 0), RECT)),
-    "Image21": ("reference", "the pale statue inside the archway", "replaced by an urn on a pedestal, copied from the left of the archway",
-                ("clone", (-34, -2), RECT)),
+    "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway",
+                ("clone", (-22, -8), oval(radii=(0.4, 0.48)))),
     # level 3: a creek falling over mossy rocks under trees
     "Image31": ("click", "a little waterfall between two rocks", "mirrored left to right, so it falls on the other side",
                 ("mirror", ("h",), RECT)),
     "Image32": ("reference", "the dark hollow under the pale rock", "filled in from the rock around it",
                 ("remove", (), oval(centre=(0.5, 0.72), radii=(0.45, 0.3)))),
     "Image33": ("click", "the pale rock by the stream", "a dark stone stood in front of it, copied from the boulder beside it",
-                ("clone", (16, -2), RECT)),
+                ("clone", (16, -2), oval(radii=(0.45, 0.45)))),
     "Image34": ("reference", "a spray of leaves on the tree above the creek", "withered to a dark brown",
                 ("recolour", (-50, (85, 40, 0.3, 1.0, 0.35), 0.6, 0.4), oval(radii=(0.48, 0.48)))),
     "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the rocks to the left",
@@ -147,8 +149,8 @@ EDITS = {
                 ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
                 ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
-    "Image57": ("click", "the grapefruit's rind where it meets the orange slice", "moved out over the orange's rind",
-                ("clone", (-6, -2, 0.5), oval(centre=(0.35, 0.45), radii=(0.6, 0.5)))),
+    "Image57": ("click", "the grapefruit's rind where it meets the orange slice", "bulging out over the orange's rind",
+                ("warp", ((4, 1), 0.0, (0.5, 0.5), 1), RECT)),
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
                 ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
     "Image59": ("click", "a seed of the lemon slice", "recoloured the cream of an unripe seed",
@@ -160,14 +162,11 @@ def load_photo(level):
     rel, _, (left, top, side) = PHOTOS[level]
     Image.MAX_IMAGE_PIXELS = None
     with Image.open(SOURCES / rel) as src:
-        crop = src.convert("RGB").crop((left, top, left + side, top + side))
+        photo = src.convert("RGB")
     if level in RETOUCH:
         # taken out of the photograph itself, the same on both sides
-        pixels = np.asarray(crop, dtype=np.float64)
-        hole = np.zeros(pixels.shape[:2], np.uint8)
-        for x0, y0, x1, y1 in RETOUCH[level]:
-            hole[y0 - top:y1 - top, x0 - left:x1 - left] = 255
-        crop = ed.to_image(ed.fill(pixels, hole))
+        photo = ed.to_image(ed.retouch(np.asarray(photo, dtype=np.float64), RETOUCH[level]))
+    crop = photo.crop((left, top, left + side, top + side))
     out = {}
     for k in sl.SCALES:
         n = sl.SCENE_SIZE * k
@@ -399,9 +398,12 @@ def credits(path):
         "bridge photograph and the level 5 pictures the citrus photograph, each",
         "cropped and scaled as above (the castle's crop, 580 pixels square, is",
         "enlarged to 700 for the double-size pictures), with the five edits of its",
-        "level listed in `DIFFERENCES.md`. In the bridge photograph the small",
-        "figures on the river boat's deck (the rectangle (893, 728) to (933, 765))",
-        "were first filled in from their surroundings, on both sides of the pair.",
+        "level listed in `DIFFERENCES.md`. Small figures of people were first",
+        "filled in from their surroundings, on both sides of the pair: in the castle",
+        "photograph by its archway (ellipses in the boxes "
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1 in RETOUCH[2]) + "),",
+        "and in the bridge photograph on the river boat's deck ("
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1 in RETOUCH[4]) + ").",
         "",
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
