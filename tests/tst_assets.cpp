@@ -127,7 +127,8 @@ double toLinear(double c)
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-std::array<double, 3> labSeen(QRgb rgb, Vision vision)
+// The colour (sRGB, 0..1) that reaches a viewer with the given vision.
+std::array<double, 3> seenSrgb(QRgb rgb, Vision vision)
 {
     static constexpr double protanopia[3][3] = {{0.152286, 1.052583, -0.204868},
                                                 {0.114503, 0.786281, 0.099216},
@@ -135,19 +136,37 @@ std::array<double, 3> labSeen(QRgb rgb, Vision vision)
     static constexpr double deuteranopia[3][3] = {{0.367322, 0.860646, -0.227968},
                                                   {0.280085, 0.672501, 0.047413},
                                                   {-0.011820, 0.042940, 0.968881}};
-    std::array<double, 3> lin{toLinear(qRed(rgb) / 255.0), toLinear(qGreen(rgb) / 255.0), toLinear(qBlue(rgb) / 255.0)};
-    if (vision != Vision::Normal) {
-        const auto &m = vision == Vision::Protanopia ? protanopia : deuteranopia;
-        std::array<double, 3> seen{};
-        for (int i = 0; i < 3; ++i) {
-            const double v = m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2];
-            // what the eye gets back is an sRGB picture: clip, encode, decode
-            const double c = std::clamp(v, 0.0, 1.0);
-            const double encoded = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
-            seen[i] = toLinear(encoded);
-        }
-        lin = seen;
+    const std::array<double, 3> srgb{qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0};
+    if (vision == Vision::Normal)
+        return srgb;
+    const std::array<double, 3> lin{toLinear(srgb[0]), toLinear(srgb[1]), toLinear(srgb[2])};
+    const auto &m = vision == Vision::Protanopia ? protanopia : deuteranopia;
+    std::array<double, 3> seen{};
+    for (int i = 0; i < 3; ++i) {
+        const double c = std::clamp(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2], 0.0, 1.0);
+        seen[i] = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
     }
+    return seen;
+}
+
+// A picture as a viewer with the given vision sees it (alpha kept).
+QImage seenWith(const QImage &image, Vision vision)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const auto c = seenSrgb(line[x], vision);
+            line[x] = qRgba(qRound(c[0] * 255), qRound(c[1] * 255), qRound(c[2] * 255), qAlpha(line[x]));
+        }
+    }
+    return out;
+}
+
+std::array<double, 3> labSeen(QRgb rgb, Vision vision)
+{
+    const auto seen = seenSrgb(rgb, vision);
+    const std::array<double, 3> lin{toLinear(seen[0]), toLinear(seen[1]), toLinear(seen[2])};
     const double x = (0.4124564 * lin[0] + 0.3575761 * lin[1] + 0.1804375 * lin[2]) / 0.95047;
     const double y = 0.2126729 * lin[0] + 0.7151522 * lin[1] + 0.0721750 * lin[2];
     const double z = (0.0193339 * lin[0] + 0.1191920 * lin[1] + 0.9503041 * lin[2]) / 1.08883;
@@ -222,6 +241,10 @@ double ringContrast(const QImage &picture, const QImage &ring, QPoint at)
 // The least contrast a ring may have on any scene. The earlier plain orange
 // ring measured 26 at its weakest over these pictures; this ring measures 96.
 constexpr double minRingContrast = 80;
+// With protanopia or deuteranopia the magenta band turns a grey-blue; on
+// level 1's blue-grey shingle the rings then measure about 32, and a ring
+// that falls below this has sunk for those players.
+constexpr double minRingContrastColourBlind = 30;
 
 struct JpegLayout {
     QString jfifVersion; // "1.02"
@@ -514,6 +537,16 @@ void TestAssets::everyRingStandsOutOnItsScene()
         const double contrast = ringContrast(picture, ring, at);
         QVERIFY2(contrast >= minRingContrast,
                  qPrintable(QStringLiteral("%1 on level %2: %3").arg(QLatin1String(d.marker)).arg(d.level).arg(contrast)));
+    }
+    for (Vision vision : {Vision::Protanopia, Vision::Deuteranopia}) {
+        const QImage ringSeen = seenWith(ring, vision);
+        for (const LevelTable::Difference &d : LevelTable::differences) {
+            const QImage picture = seenWith(QImage(scene(d.level, "click", scale)), vision);
+            const double contrast = ringContrast(picture, ringSeen, pictureRect(d.markerRect, scale).topLeft());
+            QVERIFY2(contrast >= minRingContrastColourBlind,
+                     qPrintable(QStringLiteral("%1 on level %2, vision %3: %4")
+                                    .arg(QLatin1String(d.marker)).arg(d.level).arg(int(vision)).arg(contrast)));
+        }
     }
 
     // A ring drawn in the colours of the picture beneath it sinks into it.
