@@ -13,13 +13,15 @@ a seam:
   takes on the light of its new place;
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it;
-- move: remove the object, then clone it back a little way off;
-- mirror / scale: the object under the rectangle flipped or resized about
-  its centre and laid back by Poisson cloning;
+- mirror: the piece under the rectangle flipped and laid back by Poisson
+  cloning;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
   rectangle's border;
 - recolour: hue, saturation and value turned with vectorised HSV conversions
   (`cv2.cvtColor`) on the pixels of one colour range.
+
+`retouch` takes small things out of a whole photograph before any edit, the
+same on both sides of a pair.
 
 Each edit writes only inside its area mask, which is kept inside the
 rectangle with a margin: pixels on and outside the rectangle's border stay
@@ -161,35 +163,10 @@ def remove(img, r, m):
     _poisson(img, r, piece, m)
 
 
-def move(img, r, dx, dy, m):
-    """Moves the object in area m by (dx, dy) single-size pixels: its old
-    place is inpainted, then it is cloned back at the new one."""
-    original = img[r.y0:r.y1, r.x0:r.x1].copy()
-    remove(img, r, m)
-    sx, sy = int(round(dx * K)), int(round(dy * K))
-    shift = np.float32([[1, 0, sx], [0, 1, sy]])
-    piece = cv2.warpAffine(original, shift, (r.width, r.height), borderMode=cv2.BORDER_REPLICATE)
-    moved = cv2.warpAffine(m, shift, (r.width, r.height), flags=cv2.INTER_NEAREST)
-    _poisson(img, r, piece, moved & area(r, "rect"), KEEP)
-
-
 def mirror(img, r, axis, m):
     """Mirrors the piece under r left to right ("h") or top to bottom ("v")."""
     patch = img[r.y0:r.y1, r.x0:r.x1].copy()
     _poisson(img, r, cv2.flip(patch, 1 if axis == "h" else 0), m, KEEP)
-
-
-def scale(img, r, factor, centre, m):
-    """Grows (factor > 1) or shrinks the object about `centre` (fractions of
-    r); a shrunk object's old outline is inpainted first."""
-    patch = img[r.y0:r.y1, r.x0:r.x1].copy()
-    cx, cy = centre[0] * r.width, centre[1] * r.height
-    a = np.float32([[factor, 0, cx * (1 - factor)], [0, factor, cy * (1 - factor)]])
-    piece = cv2.warpAffine(patch, a, (r.width, r.height), flags=cv2.INTER_CUBIC, borderMode=cv2.BORDER_REFLECT)
-    if factor < 1:
-        remove(img, r, m)
-    shrunk = cv2.warpAffine(m, a, (r.width, r.height), flags=cv2.INTER_NEAREST) if factor < 1 else m
-    _poisson(img, r, piece, shrunk & area(r, "rect"), KEEP)
 
 
 def _bump(n, power, peak=0.5):

@@ -187,8 +187,7 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii)
-    operations = {"clone": ed.clone, "remove": ed.remove, "move": ed.move, "mirror": ed.mirror,
-                  "scale": ed.scale, "recolour": ed.recolour}
+    operations = {"clone": ed.clone, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
