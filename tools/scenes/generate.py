@@ -293,7 +293,7 @@ def zoom_sheet(diffs, path, zoom=6):
     sheet.save(path)
 
 
-def differences_table(diffs, figures, path):
+def differences_table(diffs, figures, cvd, path):
     lines = [
         "# Scene differences (answers)",
         "",
@@ -308,16 +308,19 @@ def differences_table(diffs, figures, path):
         + ", ".join(f"{n} on level {lv}" for lv, n in sl.MIN_STRONG.items())
         + f", or {sl.MIN_STRONG_ONE_BLOCK}",
         "where only one 8 x 8 block can change), and *mean difference* is the mean",
-        "RGB distance between the two sides over the changed pixels.",
+        "RGB distance between the two sides over the changed pixels. *Seen* counts",
+        f"the pixels that differ by {sl.CVD_DELTA_E:.0f} or more (CIE76) in normal vision, with",
+        "protanopia and with deuteranopia (simulated); each colour-blind count must",
+        f"keep {sl.CVD_MIN_SHARE:.0%} of the normal one.",
         "",
-        "| Level | Hotspot | Side | What changed | How | Changed px | Strong px | Mean difference |",
-        "|---|---|---|---|---|---|---|---|",
+        "| Level | Hotspot | Side | What changed | How | Changed px | Strong px | Mean difference | Seen: normal / prot. / deut. |",
+        "|---|---|---|---|---|---|---|---|---|",
     ]
     for d in diffs:
         side, what, how, _ = EDITS[d.hotspot]
         strong, changed, mean = figures[d.hotspot]
         lines.append(f"| {d.level} | `{d.hotspot}` | {'click set' if side == 'click' else 'reference'} "
-                     f"| {what} | {how} | {changed} | {strong} | {mean:.0f} |")
+                     f"| {what} | {how} | {changed} | {strong} | {mean:.0f} | {' / '.join(map(str, cvd[d.hotspot]))} |")
     lines += ["", "Per level (sums of changed pixels, mean of the mean differences):", "",
               "| Level | Changed px | Mean difference |", "|---|---|---|"]
     for level in range(1, 6):
@@ -426,6 +429,7 @@ def main():
     sl.SCENE_DIR.mkdir(parents=True, exist_ok=True)
     failures = []
     figures = {}
+    cvd = {}
     for level in range(1, 6):
         base = load_photo(level)
         mine = [d for d in diffs if d.level == level]
@@ -452,13 +456,15 @@ def main():
                 # every difference must still show with protanopia and deuteranopia
                 h = d.hot.scaled(k)
                 normal = sl.cvd_seen(click, ref, h, "normal")
+                if k == 1:
+                    cvd[d.hotspot] = [normal] + [sl.cvd_seen(click, ref, h, kind) for kind in sl.CVD_MATRICES]
                 for kind in sl.CVD_MATRICES:
                     seen = sl.cvd_seen(click, ref, h, kind)
                     if seen < max(sl.CVD_MIN_PIXELS * k * k, sl.CVD_MIN_SHARE * normal):
                         failures.append(f"level {level} {d.hotspot} at {k}x fades for {kind}: {seen} of {normal}")
         print(f"level {level}: " + " ".join(line))
     here = Path(__file__).resolve().parent
-    differences_table(diffs, figures, here / "DIFFERENCES.md")
+    differences_table(diffs, figures, cvd, here / "DIFFERENCES.md")
     credits(here / "CREDITS.md")
     build = sl.REPO / "build"
     for k in sl.SCALES:
