@@ -111,7 +111,7 @@ EDITS = {
                 ("clone", (144, 31, 0.5), oval(radii=(0.5, 0.4)))),
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
     "Image16": ("reference", "a stretch of the tall brick chimney", "a course of pale stone across it",
-                ("recolour", (20, (15, 40, 0.1), 0.45, 1.3), RECT)),
+                ("recolour", (20, (15, 40, 0.1), 0.35, 1.42), RECT)),
     "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the big round one on the left",
                 ("clone", (-98, 0, 0.5), oval(centre=(0.4, 0.45), radii=(0.4, 0.5)))),
     "Image18": ("reference", "the two-light window in the turret's gable", "walled up: brick where it was",
@@ -132,8 +132,8 @@ EDITS = {
     "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the big rock to the left",
                 ("clone", (-70, 40, 0.5), oval(radii=(0.42, 0.46)))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
-    "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left",
-                ("clone", (-52, -3), oval(centre=(0.42, 0.66), radii=(0.25, 0.25)))),
+    "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left, its glow a little larger",
+                ("grow", (-52, -3, 1.3, 1.0), oval(centre=(0.4, 0.7), radii=(0.3, 0.28)))),
     "Image44": ("reference", "the truss at the bridge's left end", "a lamp added on it, copied from the tower's lamp",
                 ("clone", (60.5, -21.5), oval(radii=(0.45, 0.2)))),
     "Image45": ("click", "the dark sky under the bridge", "a light added, copied from a lamp on the bridge",
