@@ -17,11 +17,9 @@ install(CODE [[
                                 "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/games/kivora")
     endif()
 ]])
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    # Read-only relocations after start-up. Binding stays lazy (Debian's default):
-    # resolving every Qt symbol up front costs a quarter of the start-up's work.
-    target_link_options(kivora PRIVATE -Wl,-z,relro)
-endif()
+# Qt's project set-up gives installed programs a RUNPATH of $ORIGIN and
+# $ORIGIN/../lib; the packaged program finds Qt where the system keeps it.
+set_target_properties(kivora PROPERTIES INSTALL_RPATH "")
 install(FILES dist/${KIVORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/${KIVORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 22 24 32 48 64 128 256)
@@ -71,6 +69,8 @@ add_custom_target(kivora_docs ALL DEPENDS ${kivora_man_gz} ${kivora_changelog_gz
 install(FILES ${kivora_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/dist/copyright ${kivora_changelog_gz} DESTINATION ${kivora_docdir})
 install(FILES assets/CREDITS.md DESTINATION ${kivora_docdir})
+# Why binding stays lazy (see dist/lintian-overrides).
+install(FILES dist/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kivora)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -94,7 +94,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.dorvane.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-ukai")
+# The window captions' font, and Qt's Wayland platform: without it the game
+# runs through XWayland on a Wayland desktop.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-ukai, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
