@@ -15,7 +15,9 @@
 //     PlatformCheck::end();
 //
 // Messages that arrive in between are held back and passed on by end(), so a
-// start that succeeds prints what it would have printed anyway.
+// start that succeeds prints what it would have printed anyway, less Qt's
+// warnings about the platforms it tried before the one that started (a
+// Wayland session without Qt's Wayland platform runs under X, silently).
 namespace PlatformCheck {
 
 void begin(const char *programPath);
