@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Started where no display platform can come up, the game prints one line
 # naming what is missing and exits with status 1: no abort, no core file, no
-# advice to reinstall. And where Qt tries Wayland first and falls back to X,
-# the game starts without a word. The second part runs under Xvfb.
+# advice to reinstall. And where Wayland is tried first and the game falls
+# back to X, it starts without a word. The second part runs under Xvfb.
 #   usage: nodisplay.sh KIVORA_BINARY
 set -uo pipefail
 
@@ -59,7 +59,7 @@ game=$no_wayland/kivora expect "Wayland session without the Wayland platform" \
 game=$no_wayland/kivora expect "Wayland asked for without the Wayland platform" \
     '"wayland" is not installed \(package qt6-wayland\)$' env QT_QPA_PLATFORM=wayland
 
-# quiet NAME ENV...: under Xvfb, the game reaches its first paint with ENV and
+# quiet NAME ENV...: under Xvfb, the game reaches its first paint on X with ENV and
 # says nothing at all.
 quiet() {
     local name=$1
@@ -73,13 +73,17 @@ quiet() {
         printf '%s\n' "$output" | sed 's/^/    /' >&2
         failures=$((failures + 1))
     else
-        echo "nodisplay: ok $name: falls back to X without a word"
+        echo "nodisplay: ok $name: starts on X without a word"
         passes=$((passes + 1))
     fi
 }
 
-quiet "Wayland session without a compositor" env XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=nonesuch "$binary"
-quiet "Wayland session without the Wayland platform" env XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-0 \
+# Wayland asked for first (as some desktops set it), X as the fallback.
+quiet "Wayland first, no compositor" env QT_QPA_PLATFORM='wayland;xcb' WAYLAND_DISPLAY=nonesuch "$binary"
+quiet "Wayland first, no Wayland platform" env QT_QPA_PLATFORM='wayland;xcb' WAYLAND_DISPLAY=wayland-0 \
+    "$no_wayland/kivora"
+# A Wayland session with X too: X comes first, Wayland is not even tried.
+quiet "Wayland session with X, no Wayland platform" env XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-0 \
     "$no_wayland/kivora"
 
 ((failures == 0)) || exit 1

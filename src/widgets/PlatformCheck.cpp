@@ -25,6 +25,7 @@ struct Held {
 };
 
 QtMessageHandler previousHandler = nullptr;
+bool platformOrderSet = false;
 QByteArray programName = "kivora";
 QList<Held> held;
 
@@ -143,10 +144,25 @@ void begin(const char *programPath)
             programName = programName.mid(slash + 1);
     }
     previousHandler = qInstallMessageHandler(holdMessage);
+
+    // A Wayland session that also offers X (XWayland) gets X first. Under X
+    // the game places its own windows: centred at their first showing, back
+    // where the player left them after being hidden, raised and activated when
+    // shown. Wayland leaves all three to the compositor. Without an X display
+    // Qt's Wayland platform is used; an explicit QT_QPA_PLATFORM or -platform
+    // always wins. The variable is set only while the application object is
+    // built, so that programs started from the game do not inherit it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")
+        && (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")) {
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        platformOrderSet = true;
+    }
 }
 
 void end()
 {
+    if (std::exchange(platformOrderSet, false))
+        qunsetenv("QT_QPA_PLATFORM");
     qInstallMessageHandler(previousHandler);
     const QList<Held> messages = std::exchange(held, {});
     for (const Held &message : messages) {

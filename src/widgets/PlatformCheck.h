@@ -3,7 +3,8 @@
 #pragma once
 
 // Turns "no display platform could start" into one line on stderr and exit
-// status 1, instead of Qt's abort with advice to reinstall.
+// status 1, instead of Qt's abort with advice to reinstall. Also puts X before
+// Wayland where a Wayland session offers both (see begin()).
 //
 // Qt decides which platforms to try (QT_QPA_PLATFORM, -platform, the build's
 // default) and says why each one failed in warnings before its fatal message,
