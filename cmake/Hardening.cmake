@@ -10,8 +10,8 @@
 # PIE, and the file-prefix map that keeps build paths out of the binary),
 # plus the two that newer Debian releases add by default and this compiler
 # already supports: stack-clash protection and control-flow protection.
-# DEB_BUILD_MAINT_OPTIONS and DEB_*FLAGS_APPEND in the environment at the
-# first configure are honoured, as in any Debian build; for instance
+# DEB_BUILD_MAINT_OPTIONS and DEB_*FLAGS_APPEND in the environment when CMake
+# configures are honoured, as in any Debian build; for instance
 # DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow turns on immediate binding.
 # Immediate binding is not among the defaults, and costs about a quarter of
 # the start-up's instructions (every Qt symbol resolved before main()).
@@ -69,12 +69,13 @@ foreach(flag -fstack-clash-protection -fcf-protection)
 endforeach()
 
 # Fortified calls need optimisation, and bypass AddressSanitizer's own checks
-# of the same functions: the sanitizer build and unoptimised builds go without.
+# of the same functions: only the optimised build types have them, and the
+# sanitizer build goes without.
 set(kivora_fortify ${kivora_cppflags})
 list(FILTER kivora_fortify INCLUDE REGEX "^-D_FORTIFY_SOURCE")
 list(FILTER kivora_cppflags EXCLUDE REGEX "^-D_FORTIFY_SOURCE")
 if(kivora_fortify AND NOT KIVORA_SANITIZE)
-    add_compile_options($<$<NOT:$<CONFIG:Debug>>:${kivora_fortify}>)
+    add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${kivora_fortify}>)
 endif()
 
 add_compile_options(${kivora_cppflags} ${kivora_cxxflags})
