@@ -11,11 +11,15 @@
 #   hardening the installed program: hardening-check finds every protection
 #             but immediate binding, and it carries no RPATH or RUNPATH
 #   starts    the installed binary, under Xvfb, reaches its title window
-#   usage: package.sh CHECK BUILD_DIR
+#   usage: package.sh CHECK BUILD_DIR [all|errors-and-warnings]
+# The last argument is how much of lintian's output fails the check: any tag
+# at all (the default), or errors and warnings only (a sanitizer build's
+# package, which ships nothing).
 set -euo pipefail
 
 check=$1
 build=$2
+strictness=${3:-all}
 app_id=org.kivora.Kivora
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
@@ -34,10 +38,14 @@ metainfo)
     appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
     ;;
 lintian)
-    output=$(lintian --pedantic --display-info --display-experimental \
-        --fail-on error,warning,info,pedantic,experimental "$deb") ||
-        fail "lintian: ${output:-failed}"
-    [[ -z "$output" ]] || fail "lintian: $output"
+    if [[ "$strictness" == errors-and-warnings ]]; then
+        lintian --info --fail-on error,warning "$deb"
+    else
+        output=$(lintian --pedantic --display-info --display-experimental \
+            --fail-on error,warning,info,pedantic,experimental "$deb") ||
+            fail "lintian: ${output:-failed}"
+        [[ -z "$output" ]] || fail "lintian: $output"
+    fi
     ;;
 hardening)
     binary="$root/usr/games/kivora"
