@@ -102,9 +102,10 @@ QString explain()
 }
 
 // Whether a message is about a display platform that Qt tried and passed
-// over before one started: a Wayland session without Qt's Wayland platform,
-// or with no compositor behind WAYLAND_DISPLAY, falls back to X. Once a
-// platform has started these are of no use to the player.
+// over before one started: an X display that cannot be opened before Wayland,
+// or Wayland asked for first (QT_QPA_PLATFORM="wayland;xcb") without Qt's
+// Wayland platform or a compositor, before X. Once a platform has started
+// these are of no use to the player.
 bool aboutAPlatformPassedOver(const QString &text)
 {
     return pluginNotFound().match(text).hasMatch() || pluginNotLoaded().match(text).hasMatch()

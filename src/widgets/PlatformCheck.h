@@ -17,8 +17,9 @@
 //
 // Messages that arrive in between are held back and passed on by end(), so a
 // start that succeeds prints what it would have printed anyway, less Qt's
-// warnings about the platforms it tried before the one that started (a
-// Wayland session without Qt's Wayland platform runs under X, silently).
+// warnings about the platforms it tried before the one that started (an X
+// display that cannot be opened before Wayland, or Wayland asked for first
+// and missing before X).
 namespace PlatformCheck {
 
 void begin(const char *programPath);
