@@ -114,6 +114,98 @@ QStringList pairFaults(const QImage &click, const QImage &reference, const QList
     return faults;
 }
 
+// Red-green colour blindness. A player with protanopia or deuteranopia must
+// still see every difference, through a change of light or shape and not of
+// hue alone. Each picture is seen through the simulation of Machado, Oliveira
+// and Fernandes (2009) at severity 1, in linear RGB; a pixel counts as changed
+// when the two sides differ by 20 or more (CIE76). A difference keeps at least
+// half the pixels it has in normal vision and never fewer than 12 (x 4 at 2x).
+enum class Vision { Normal, Protanopia, Deuteranopia };
+
+double toLinear(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The colour (sRGB, 0..1) that reaches a viewer with the given vision.
+std::array<double, 3> seenSrgb(QRgb rgb, Vision vision)
+{
+    static constexpr double protanopia[3][3] = {{0.152286, 1.052583, -0.204868},
+                                                {0.114503, 0.786281, 0.099216},
+                                                {-0.003882, -0.048116, 1.051998}};
+    static constexpr double deuteranopia[3][3] = {{0.367322, 0.860646, -0.227968},
+                                                  {0.280085, 0.672501, 0.047413},
+                                                  {-0.011820, 0.042940, 0.968881}};
+    const std::array<double, 3> srgb{qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0};
+    if (vision == Vision::Normal)
+        return srgb;
+    const std::array<double, 3> lin{toLinear(srgb[0]), toLinear(srgb[1]), toLinear(srgb[2])};
+    const auto &m = vision == Vision::Protanopia ? protanopia : deuteranopia;
+    std::array<double, 3> seen{};
+    for (int i = 0; i < 3; ++i) {
+        const double c = std::clamp(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2], 0.0, 1.0);
+        seen[i] = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+    }
+    return seen;
+}
+
+// A picture as a viewer with the given vision sees it (alpha kept).
+QImage seenWith(const QImage &image, Vision vision)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const auto c = seenSrgb(line[x], vision);
+            line[x] = qRgba(qRound(c[0] * 255), qRound(c[1] * 255), qRound(c[2] * 255), qAlpha(line[x]));
+        }
+    }
+    return out;
+}
+
+std::array<double, 3> labSeen(QRgb rgb, Vision vision)
+{
+    const auto seen = seenSrgb(rgb, vision);
+    const std::array<double, 3> lin{toLinear(seen[0]), toLinear(seen[1]), toLinear(seen[2])};
+    const double x = (0.4124564 * lin[0] + 0.3575761 * lin[1] + 0.1804375 * lin[2]) / 0.95047;
+    const double y = 0.2126729 * lin[0] + 0.7151522 * lin[1] + 0.0721750 * lin[2];
+    const double z = (0.0193339 * lin[0] + 0.1191920 * lin[1] + 0.9503041 * lin[2]) / 1.08883;
+    const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : t * 24389 / 3132.0 + 4.0 / 29; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+QStringList colourBlindFaults(const QImage &click, const QImage &reference, const QList<Hotspot> &hotspots, int scale)
+{
+    const QImage a = click.convertToFormat(QImage::Format_RGB32);
+    const QImage b = reference.convertToFormat(QImage::Format_RGB32);
+    QStringList faults;
+    for (int i = 0; i < hotspots.size(); ++i) {
+        std::array<int, 3> seen{};
+        const QRect r = hotspots[i].rect;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb pa = a.pixel(x, y);
+                const QRgb pb = b.pixel(x, y);
+                if (pa == pb)
+                    continue;
+                for (int v = 0; v < 3; ++v) {
+                    const auto la = labSeen(pa, Vision(v));
+                    const auto lb = labSeen(pb, Vision(v));
+                    if (std::hypot(la[0] - lb[0], la[1] - lb[1], la[2] - lb[2]) >= 20.0)
+                        ++seen[v];
+                }
+            }
+        }
+        const double want = std::max(12.0 * scale * scale, 0.5 * seen[0]);
+        const char *names[] = {"", "protanopia", "deuteranopia"};
+        for (int v = 1; v < 3; ++v) {
+            if (seen[v] < want)
+                faults << QStringLiteral("hotspot %1 fades for %2: %3 of %4 pixels").arg(i).arg(names[v]).arg(seen[v]).arg(seen[0]);
+        }
+    }
+    return faults;
+}
+
 // How far a ring stands out where it is shown. The ring has a dark edge and a
 // bright band, so on any ground one of the two should differ from nearly every
 // scene pixel it covers: for each part, the RGB distance to the picture beneath
@@ -149,6 +241,10 @@ double ringContrast(const QImage &picture, const QImage &ring, QPoint at)
 // The least contrast a ring may have on any scene. The earlier plain orange
 // ring measured 26 at its weakest over these pictures; this ring measures 96.
 constexpr double minRingContrast = 80;
+// With protanopia or deuteranopia the magenta band turns a grey-blue; on
+// level 1's blue-grey shingle the rings then measure about 32, and a ring
+// that falls below this has sunk for those players.
+constexpr double minRingContrastColourBlind = 30;
 
 struct JpegLayout {
     QString jfifVersion; // "1.02"
@@ -228,6 +324,7 @@ private slots:
     void scenePairsDifferOnlyAndVisiblyInsideTheirHotspots_data();
     void scenePairsDifferOnlyAndVisiblyInsideTheirHotspots();
     void thePairCheckerCatchesABrokenPair();
+    void theColourBlindCheckCatchesAChangeOfHueAlone();
     void markerRingHidesWhatLiesBeneathOnlyOnTheRing_data();
     void markerRingHidesWhatLiesBeneathOnlyOnTheRing();
     void everyRingStandsOutOnItsScene_data();
@@ -348,6 +445,22 @@ void TestAssets::scenePairsDifferOnlyAndVisiblyInsideTheirHotspots()
     const QImage reference(scene(level, "reference", scale));
     QCOMPARE(click.size(), QSize(350, 350) * scale);
     QCOMPARE(pairFaults(click, reference, hotspotsInPicture(level, scale)), QStringList());
+    QCOMPARE(colourBlindFaults(click, reference, hotspotsInPicture(level, scale), scale), QStringList());
+}
+
+void TestAssets::theColourBlindCheckCatchesAChangeOfHueAlone()
+{
+    // A green patch turned the orange-brown a deuteranope cannot tell from it
+    // (same light, colours on one confusion line); a protanope still sees it.
+    QImage click(20, 20, QImage::Format_RGB32);
+    click.fill(qRgb(90, 140, 50));
+    QImage reference = click;
+    QPainter(&reference).fillRect(QRect(5, 5, 10, 10), QColor(190, 84, 60));
+    const QList<Hotspot> hotspot{{QRect(4, 4, 12, 12), 0}};
+    QCOMPARE(colourBlindFaults(click, reference, hotspot, 1), QStringList("hotspot 0 fades for deuteranopia: 0 of 100 pixels"));
+    // Darkened as well as turned, the change shows in every vision.
+    QPainter(&reference).fillRect(QRect(5, 5, 10, 10), QColor(110, 60, 30));
+    QCOMPARE(colourBlindFaults(click, reference, hotspot, 1), QStringList());
 }
 
 void TestAssets::thePairCheckerCatchesABrokenPair()
@@ -424,6 +537,16 @@ void TestAssets::everyRingStandsOutOnItsScene()
         const double contrast = ringContrast(picture, ring, at);
         QVERIFY2(contrast >= minRingContrast,
                  qPrintable(QStringLiteral("%1 on level %2: %3").arg(QLatin1String(d.marker)).arg(d.level).arg(contrast)));
+    }
+    for (Vision vision : {Vision::Protanopia, Vision::Deuteranopia}) {
+        const QImage ringSeen = seenWith(ring, vision);
+        for (const LevelTable::Difference &d : LevelTable::differences) {
+            const QImage picture = seenWith(QImage(scene(d.level, "click", scale)), vision);
+            const double contrast = ringContrast(picture, ringSeen, pictureRect(d.markerRect, scale).topLeft());
+            QVERIFY2(contrast >= minRingContrastColourBlind,
+                     qPrintable(QStringLiteral("%1 on level %2, vision %3: %4")
+                                    .arg(QLatin1String(d.marker)).arg(d.level).arg(int(vision)).arg(contrast)));
+        }
     }
 
     // A ring drawn in the colours of the picture beneath it sinks into it.

@@ -488,6 +488,11 @@ def draw_scene_card(img, box, angle, variant, k=1):
     return ox, oy, big.size
 
 
+# The game's marker ring colours (tools/art/marker.c): edge and band.
+RING_EDGE = (0x1A, 0x10, 0x22)
+RING_BAND = (255, 60, 210)
+
+
 def draw_ring(img, cx, cy, r, width, colour):
     s = 4
     size = int(2 * (r + width) + 4)
@@ -691,9 +696,11 @@ def make_title(assets, work, k=1):
     for box, angle, variant in (((36, 268, 196, 418), 5, 0), ((214, 300, 374, 450), -4, 1)):
         ox_, oy_, (bw, bh) = draw_scene_card(img, tuple(v * k for v in box), angle, variant, k)
         card_boxes.append((ox_ / k, oy_ / k, (ox_ + bw) / k, (oy_ + bh) / k))
-    # orange rings marking the differences already found on the left card
+    # rings marking the differences already found on the left card, drawn
+    # like the game's marker: a magenta band between two dark edges
     for cx, cy in ((155, 312), (101, 338)):
-        draw_ring(img, cx * k, cy * k, 15 * k, 3.2 * k, (236, 104, 28))
+        draw_ring(img, cx * k, cy * k, 15 * k, 4.4 * k, RING_EDGE)
+        draw_ring(img, cx * k, cy * k, 13.9 * k, 2.2 * k, RING_BAND)
     draw_magnifier(img, 318, 372, 44, 50, k=k)
 
     draw_bubble(img, k)

@@ -30,6 +30,10 @@ import scenelib as sl  # noqa: E402
 # earlier plain orange ring measured 29 at its weakest (a red saucer) and 27
 # over these pictures; a ring that sinks into its picture measures 0.
 MIN_RING_CONTRAST = 80
+# Seen with protanopia or deuteranopia the magenta band turns a grey-blue and
+# the rings on level 1's blue-grey shingle measure about 32; any ring that
+# falls below this has sunk for those players.
+MIN_RING_CONTRAST_CVD = 30
 DARK_TONE = 80        # ring pixels with a mean of R, G and B below this are the edge
 
 def header_faults(path, level, scale):
@@ -83,6 +87,7 @@ def check_level(level, diffs, scale):
         counts.append(f"{d.hotspot} {n}")
         if n < d.min_strong(scale):
             faults.append(f"{d.hotspot} at {scale}x: only {n} pixels differ by {sl.STRONG} or more")
+        faults += cvd_faults(click, ref, d, h, scale)
     max_outside = int(delta[outside].max()) if outside.any() else 0
     if max_outside:
         ys, xs = np.nonzero(outside & (delta > 0))
@@ -97,6 +102,20 @@ def check_level(level, diffs, scale):
     return faults
 
 
+def cvd_faults(click, ref, d, h, scale):
+    """A difference must still show to a player with protanopia or
+    deuteranopia: as many pixels as in normal vision, or nearly, must stay
+    clearly changed when both sides are seen through the simulation."""
+    normal = sl.cvd_seen(click, ref, h, "normal")
+    faults = []
+    for kind in sl.CVD_MATRICES:
+        seen = sl.cvd_seen(click, ref, h, kind)
+        want = max(sl.CVD_MIN_PIXELS * scale * scale, sl.CVD_MIN_SHARE * normal)
+        if seen < want:
+            faults.append(f"{d.hotspot} at {scale}x fades for {kind}: {seen} of {normal} pixels still differ")
+    return faults
+
+
 def load_marker(scale):
     name = "marker.gif" if scale == 1 else f"marker@{scale}x.gif"
     with Image.open(sl.REPO / "assets" / name) as gif:
@@ -104,17 +123,19 @@ def load_marker(scale):
     return rgba[..., :3], rgba[..., 3] > 0
 
 
-def ring_contrast(picture, ring_rgb, opaque, square):
+def ring_contrast(picture, ring_rgb, opaque, square, kind="normal"):
     """How far the ring stands out (see MIN_RING_CONTRAST) for a marker
     square in picture coordinates; it may reach past the picture, which the
-    panel clips."""
+    panel clips. With a colour-vision deficiency, ring and picture are both
+    seen through its simulation; the edge is told from the band by the ring's
+    own colours."""
     n = picture.shape[0]
     x0, y0 = max(square.x0, 0), max(square.y0, 0)
     x1, y1 = min(square.x1, n), min(square.y1, n)
-    under = picture[y0:y1, x0:x1].astype(np.float64)
+    under = sl.simulate(picture[y0:y1, x0:x1], kind)
     ring = ring_rgb[y0 - square.y0:y1 - square.y0, x0 - square.x0:x1 - square.x0]
     mask = opaque[y0 - square.y0:y1 - square.y0, x0 - square.x0:x1 - square.x0]
-    dist = np.sqrt(((ring - under) ** 2).sum(axis=2))
+    dist = np.sqrt(((sl.simulate(ring, kind) - under) ** 2).sum(axis=2))
     dark = ring.mean(axis=2) < DARK_TONE
     parts = [dist[mask & tone] for tone in (dark, ~dark)]
     return max(float(np.percentile(p, 10)) for p in parts if p.size)
@@ -124,6 +145,7 @@ def check_rings(diffs, scale):
     ring_rgb, opaque = load_marker(scale)
     faults = []
     results = []
+    weakest_cvd = {}
     for level in range(1, 6):
         click = decode(sl.scene_paths(level, scale)[0])
         for d in (x for x in diffs if x.level == level):
@@ -131,6 +153,13 @@ def check_rings(diffs, scale):
             results.append((c, d.marker, level))
             if c < MIN_RING_CONTRAST:
                 faults.append(f"ring {d.marker} (level {level}) at {scale}x sinks into its picture: contrast {c:.0f}")
+            for kind in sl.CVD_MATRICES:
+                c = ring_contrast(click, ring_rgb, opaque, d.ring.scaled(scale), kind)
+                weakest_cvd[kind] = min(weakest_cvd.get(kind, (1e9, "")), (c, d.marker))
+                if c < MIN_RING_CONTRAST_CVD:
+                    faults.append(f"ring {d.marker} (level {level}) at {scale}x sinks for {kind}: contrast {c:.0f}")
+    for kind, (c, marker) in weakest_cvd.items():
+        print(f"rings at {scale}x for {kind}: weakest {c:.0f} ({marker})")
     results.sort()
     c, marker, level = results[0]
     print(f"rings at {scale}x: contrast (RGB distance 90 % of the better part exceed) weakest {c:.0f} "

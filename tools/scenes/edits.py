@@ -3,83 +3,170 @@
 """Photo edits for the scene generator, each working on the double-size
 picture (700 x 700, float RGB) inside one rectangle of whole 8 x 8 blocks.
 
-Every edit takes its material from the photograph itself: a piece copied from
-elsewhere in the picture, the piece under the rectangle mirrored, bent or
-magnified, or the same pixels with their hue turned or their light scaled.
-Each is blended in through a mask that is 1 in the middle and fades to 0
-before the rectangle's border (a warp fades out by itself), so the rest of the
-picture is untouched and no block edge shows. Lengths in the parameters are
-in single-size pixels (half the working picture's)."""
+Every edit takes its material from the photograph itself and is made with
+OpenCV's image-editing algorithms, so that it meets its surroundings without
+a seam:
 
-import colorsys
+- clone: a piece from elsewhere in the picture laid over the rectangle by
+  gradient-domain (Poisson) cloning, `cv2.seamlessClone`; the colours at the
+  edge of the cloned area are solved from the picture around it, so the piece
+  takes on the light of its new place;
+- remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
+  shift-map), from the ground around it;
+- mirror: the piece under the rectangle flipped and laid back by Poisson
+  cloning;
+- warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
+  rectangle's border;
+- recolour: hue, saturation and value turned with vectorised HSV conversions
+  (`cv2.cvtColor`) on the pixels of one colour range.
 
+`retouch` takes small things out of a whole photograph before any edit, the
+same on both sides of a pair.
+
+Each edit writes only inside its area mask, which is kept inside the
+rectangle with a margin: pixels on and outside the rectangle's border stay
+the photograph's. Lengths in the parameters are in single-size pixels (half
+the working picture's)."""
+
+import cv2
 import numpy as np
 from PIL import Image
 
 K = 2  # working picture pixels per single-size pixel
+MARGIN = 1  # single-size pixels between an area mask and its rectangle's border
 
 
-def _fade(n, feather):
-    """Weights along one side: 0 at both ends rising to 1 within `feather`."""
-    pos = np.arange(n) + 0.5
-    edge = np.minimum(pos, n - pos)
-    if feather <= 0:
-        return np.ones(n)
-    return np.clip((edge - 0.5) / (feather * K), 0.0, 1.0)
-
-
-def mask(r, feather, shape="rect", centre=(0.5, 0.5), radii=(0.5, 0.5)):
-    """Blend weights for rectangle r (working-picture coordinates).
-
-    "rect": 1 inside, fading over `feather` single-size pixels at the border.
-    "ellipse": 1 inside the ellipse with the given centre and radii (fractions
-    of the rectangle), fading over `feather` outside it; also held to the
-    rectangle's own fade so it is 0 on the border."""
+def area(r, shape="ellipse", centre=(0.5, 0.5), radii=(0.45, 0.45)):
+    """A binary area mask over rectangle r (working-picture coordinates):
+    an ellipse with the given centre and radii (fractions of the rectangle),
+    or the whole rectangle ("rect"), always at least MARGIN inside its border."""
     h, w = r.height, r.width
-    box = np.outer(_fade(h, feather), _fade(w, feather))
+    m = np.zeros((h, w), np.uint8)
     if shape == "rect":
-        return box
-    yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    cx, cy = centre[0] * w, centre[1] * h
-    rx, ry = radii[0] * w, radii[1] * h
-    rho = np.hypot((xx - cx) / rx, (yy - cy) / ry)
-    # distance outside the ellipse, roughly in pixels
-    out = (rho - 1.0) * min(rx, ry)
-    soft = np.clip(1.0 - out / max(feather * K, 1e-6), 0.0, 1.0)
-    return np.minimum(soft, box)
+        m[:, :] = 255
+    else:
+        yy, xx = np.mgrid[0:h, 0:w] + 0.5
+        rho = np.hypot((xx - centre[0] * w) / (radii[0] * w), (yy - centre[1] * h) / (radii[1] * h))
+        m[rho <= 1.0] = 255
+    e = MARGIN * K
+    m[:e, :] = 0
+    m[-e:, :] = 0
+    m[:, :e] = 0
+    m[:, -e:] = 0
+    return m
 
 
-def _blend(img, r, new, m):
+def _u8(img):
+    return np.clip(np.rint(img), 0, 255).astype(np.uint8)
+
+
+def _bgr(img):
+    return cv2.cvtColor(_u8(img), cv2.COLOR_RGB2BGR)
+
+
+def _rgb(bgr):
+    return cv2.cvtColor(bgr, cv2.COLOR_BGR2RGB).astype(np.float64)
+
+
+def _write(img, r, new, m):
+    """Writes `new` (the rectangle's size) into img where m is set."""
     patch = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = patch * (1 - m[..., None]) + new * m[..., None]
+    sel = m > 0
+    patch[sel] = new[sel]
 
 
-def clone(img, r, dx, dy, m):
-    """Copies the piece found (dx, dy) single-size pixels away over r."""
+def _context(img, r, pad):
+    """The rectangle grown by `pad` working pixels on every side, clipped to the picture."""
+    h, w = img.shape[:2]
+    return max(0, r.x0 - pad), max(0, r.y0 - pad), min(w, r.x1 + pad), min(h, r.y1 + pad)
+
+
+# Inside a cloned area, how far (single-size pixels) from its outline the
+# Poisson solution gives way to the piece's own colours. Poisson cloning alone
+# carries only the piece's gradients, so a small object on ground unlike its
+# source's loses its contrast; near the outline the solution makes the seam
+# vanish, and past this band the object keeps its colour. Both layers have the
+# same gradients and differ by a smooth offset, so the hand-over shows no edge.
+KEEP = 1.0
+
+
+def _poisson(img, r, piece, m, keep=None):
+    """Lays `piece` (the rectangle's size, RGB) over r inside area m by
+    Poisson cloning into the picture around it; with `keep`, the piece's own
+    colours return that many single-size pixels inside the outline."""
+    if not m.any():
+        raise ValueError("empty area")
+    x0, y0, x1, y1 = _context(img, r, 8 * K)
+    dst = _bgr(img[y0:y1, x0:x1])
+    src = dst.copy()
+    ox, oy = r.x0 - x0, r.y0 - y0
+    src[oy:oy + r.height, ox:ox + r.width] = _bgr(piece)
+    full = np.zeros(dst.shape[:2], np.uint8)
+    full[oy:oy + r.height, ox:ox + r.width] = m
+    bx, by, bw, bh = cv2.boundingRect(full)
+    out = cv2.seamlessClone(src, dst, full, (bx + bw // 2, by + bh // 2), cv2.NORMAL_CLONE)
+    solved = _rgb(out[oy:oy + r.height, ox:ox + r.width])
+    if keep:
+        inside = cv2.distanceTransform(m, cv2.DIST_L2, 3) / K
+        a = np.clip(inside / keep - 1.0, 0.0, 1.0)[..., None]
+        solved = solved * (1 - a) + piece * a
+    _write(img, r, solved, m)
+
+
+def clone(img, r, dx, dy, *keep_and_area):
+    """Copies the piece found (dx, dy) single-size pixels away over r; an
+    optional band width before the area mask overrides KEEP (a narrower band
+    for an object that fills nearly all of a one-block area)."""
+    *keep, m = keep_and_area
+    keep = keep[0] if keep else KEEP
     sx, sy = int(round(dx * K)), int(round(dy * K))
-    src = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx].copy()
-    if src.shape[:2] != (r.height, r.width):
+    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
         raise ValueError("clone source leaves the picture")
-    _blend(img, r, src, m)
+    piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx].copy()
+    _poisson(img, r, piece, m, keep)
+
+
+def fill(rgb, hole):
+    """The picture (RGB, 0..255) with the pixels where `hole` is set made up
+    anew from the rest by patch-based inpainting (shift-map, in CIELAB)."""
+    src = cv2.cvtColor(_bgr(rgb), cv2.COLOR_BGR2Lab)
+    known = np.where(hole > 0, 0, 255).astype(np.uint8)
+    out = np.zeros_like(src)
+    cv2.xphoto.inpaint(src, known, out, cv2.xphoto.INPAINT_SHIFTMAP)
+    return _rgb(cv2.cvtColor(out, cv2.COLOR_Lab2BGR))
+
+
+def retouch(rgb, boxes):
+    """The photograph with small things in `boxes` (left, top, right, bottom)
+    taken out: each ellipse inscribed in a box is rebuilt from its
+    surroundings by frequency-selective reconstruction, which suits holes a
+    few pixels across better than copying patches (a patch would bring a
+    piece of wall or window along)."""
+    hole = np.zeros(rgb.shape[:2], np.uint8)
+    for x0, y0, x1, y1 in boxes:
+        cv2.ellipse(hole, ((x0 + x1) // 2, (y0 + y1) // 2), ((x1 - x0) // 2 + 1, (y1 - y0) // 2 + 1),
+                    0, 0, 360, 255, -1)
+    out = np.zeros(rgb.shape, np.uint8)
+    cv2.xphoto.inpaint(_bgr(rgb), 255 - hole, out, cv2.xphoto.INPAINT_FSR_FAST)
+    return _rgb(out)
+
+
+def remove(img, r, m):
+    """Fills area m from the ground around it by patch-based inpainting."""
+    x0, y0, x1, y1 = _context(img, r, 24 * K)
+    ox, oy = r.x0 - x0, r.y0 - y0
+    hole = np.zeros(img.shape[:2], np.uint8)[y0:y1, x0:x1]
+    hole[oy:oy + r.height, ox:ox + r.width] = cv2.dilate(m, np.ones((3, 3), np.uint8))
+    filled = _bgr(fill(img[y0:y1, x0:x1], hole))
+    # smooth the patchwork's own seams into the ground with a Poisson pass
+    piece = _rgb(filled[oy:oy + r.height, ox:ox + r.width])
+    _poisson(img, r, piece, m)
 
 
 def mirror(img, r, axis, m):
     """Mirrors the piece under r left to right ("h") or top to bottom ("v")."""
     patch = img[r.y0:r.y1, r.x0:r.x1].copy()
-    _blend(img, r, patch[:, ::-1] if axis == "h" else patch[::-1, :], m)
-
-
-def _sample(img, sx, sy):
-    """The picture at the (fractional) pixel centres sx, sy. Bilinear."""
-    sx = sx - 0.5
-    sy = sy - 0.5
-    x0 = np.clip(np.floor(sx).astype(int), 0, img.shape[1] - 2)
-    y0 = np.clip(np.floor(sy).astype(int), 0, img.shape[0] - 2)
-    ax = np.clip(sx - x0, 0, 1)[..., None]
-    ay = np.clip(sy - y0, 0, 1)[..., None]
-    top = img[y0, x0] * (1 - ax) + img[y0, x0 + 1] * ax
-    bottom = img[y0 + 1, x0] * (1 - ax) + img[y0 + 1, x0 + 1] * ax
-    return top * (1 - ay) + bottom * ay
+    _poisson(img, r, cv2.flip(patch, 1 if axis == "h" else 0), m, KEEP)
 
 
 def _bump(n, power, peak=0.5):
@@ -90,61 +177,51 @@ def _bump(n, power, peak=0.5):
 
 
 def warp(img, r, shift, lens, centre, power=2, peak=(0.5, 0.5)):
-    """Bends the piece under r: the rectangle is pushed by `shift` = (dx, dy)
-    single-size pixels and magnified about `centre` (fractions of r) by
-    1 + lens, both most at `peak` (fractions of r) and fading smoothly to
-    nothing at the rectangle's border. An edge crossing the rectangle bulges,
-    an object in it grows or slides, and nothing breaks at the border, so no
-    mask is needed."""
+    """Bends the piece under r: pushed by `shift` = (dx, dy) single-size
+    pixels and magnified about `centre` (fractions of r) by 1 + lens, both
+    most at `peak` and fading smoothly to nothing at the rectangle's border."""
     h, w = r.height, r.width
     b = np.outer(_bump(h, power, peak[1]), _bump(w, power, peak[0]))
-    yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
-    cx = r.x0 + centre[0] * w
-    cy = r.y0 + centre[1] * h
+    yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1].astype(np.float64)
+    cx = r.x0 - 0.5 + centre[0] * w
+    cy = r.y0 - 0.5 + centre[1] * h
     shrink = 1.0 - (1.0 - 1.0 / (1.0 + lens)) * b
-    sx = cx + (xx - cx) * shrink - shift[0] * K * b
-    sy = cy + (yy - cy) * shrink - shift[1] * K * b
-    img[r.y0:r.y1, r.x0:r.x1] = _sample(img, sx, sy)
+    sx = (cx + (xx - cx) * shrink - shift[0] * K * b).astype(np.float32)
+    sy = (cy + (yy - cy) * shrink - shift[1] * K * b).astype(np.float32)
+    out = cv2.remap(img.astype(np.float32), sx, sy, cv2.INTER_CUBIC, borderMode=cv2.BORDER_REFLECT)
+    img[r.y0:r.y1, r.x0:r.x1] = np.clip(out, 0, 255)
 
 
-def recolour(img, r, hue_turn, select, m, sat=1.0, value=1.0):
+def recolour(img, r, hue_turn, select, sat, value, m):
     """Turns the hue of the pixels whose hue lies within select=(centre,
-    half-width) degrees, whose saturation is at least select[2] and, if a
-    fourth value is given, whose value (0..1) is at most that (and with a
-    fifth, at least that), keeping their
-    light and shade; saturation and value may be scaled too."""
-    patch = img[r.y0:r.y1, r.x0:r.x1].copy()
-    flat = np.clip(patch.reshape(-1, 3) / 255.0, 0, 1)
-    hsv = np.array([colorsys.rgb_to_hsv(*p) for p in flat])
+    half-width) degrees and whose saturation is at least select[2] (and, with
+    a fourth and fifth value, whose value 0..1 is at most / at least those);
+    saturation and value are scaled too, so the object changes in lightness
+    as well as colour. Blended by how well each pixel matches, inside m."""
+    patch = np.clip(img[r.y0:r.y1, r.x0:r.x1] / 255.0, 0, 1).astype(np.float32)
+    hsv = cv2.cvtColor(patch, cv2.COLOR_RGB2HSV)  # H in degrees, S and V 0..1
     hue_c, half, min_sat, *rest = select
     max_val = rest[0] if rest else 1.0
     min_val = rest[1] if len(rest) > 1 else 0.0
-    dist = np.abs((hsv[:, 0] * 360 - hue_c + 180) % 360 - 180)
-    weight = np.clip((half - dist) / (0.3 * half), 0, 1) * np.clip((hsv[:, 1] - min_sat) / 0.1, 0, 1)
-    weight *= np.clip((max_val - hsv[:, 2]) / 0.08 + 1, 0, 1) * np.clip((hsv[:, 2] - min_val) / 0.08 + 1, 0, 1)
-    hsv2 = hsv.copy()
-    hsv2[:, 0] = (hsv[:, 0] + hue_turn / 360.0) % 1.0
-    hsv2[:, 1] = np.clip(hsv[:, 1] * sat, 0, 1)
-    hsv2[:, 2] = np.clip(hsv[:, 2] * value, 0, 1)
-    rgb = np.array([colorsys.hsv_to_rgb(*p) for p in hsv2]) * 255.0
-    new = rgb.reshape(patch.shape)
-    _blend(img, r, new, m * weight.reshape(m.shape))
-
-
-def shade(img, r, gain, m):
-    """Scales the light of the piece (a shadow deepened, a surface lit); a
-    gain per channel (r, g, b) tints it as it darkens, as wet or bruised
-    material does."""
-    patch = img[r.y0:r.y1, r.x0:r.x1]
-    _blend(img, r, np.clip(patch * np.asarray(gain, dtype=np.float64), 0, 255), m)
+    h, s, v = hsv[..., 0], hsv[..., 1], hsv[..., 2]
+    dist = np.abs((h - hue_c + 180) % 360 - 180)
+    weight = np.clip((half - dist) / (0.3 * half), 0, 1) * np.clip((s - min_sat) / 0.1, 0, 1)
+    weight *= np.clip((max_val - v) / 0.08 + 1, 0, 1) * np.clip((v - min_val) / 0.08 + 1, 0, 1)
+    turned = np.stack([(h + hue_turn) % 360, np.clip(s * sat, 0, 1), np.clip(v * value, 0, 1)], axis=-1)
+    rgb = cv2.cvtColor(turned.astype(np.float32), cv2.COLOR_HSV2RGB).astype(np.float64) * 255.0
+    # the area's edge fades over two single-size pixels, along its own outline
+    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
+    wgt = (weight * soft)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + rgb * wgt
 
 
 def downsample(delta):
     """A change made on the working picture, at single size (2 x 2 means):
     it stays inside the blocks it was made in, as their edges are even."""
     h, w = delta.shape[0] // K, delta.shape[1] // K
-    return delta.reshape(h, K, w, K, 3).mean(axis=(1, 3))
+    return cv2.resize(delta, (w, h), interpolation=cv2.INTER_AREA)
 
 
 def to_image(pixels):
-    return Image.fromarray(np.clip(np.rint(pixels), 0, 255).astype(np.uint8), "RGB")
+    return Image.fromarray(_u8(pixels), "RGB")

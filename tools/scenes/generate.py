@@ -40,7 +40,6 @@ STRONG = sl.STRONG   # a channel step a player sees at once
 VISIBLE = 16         # a channel step counted as a changed pixel in the answers table
 
 PLASMA = "plasma-workspace-wallpapers/usr/share/wallpapers/{}/contents/images/2560x1600.jpg"
-MATE = "mate-backgrounds/usr/share/backgrounds/mate/nature/"
 PALAPELI = "palapeli-data/usr/share/palapeli/collection/"
 LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 
@@ -51,106 +50,111 @@ PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
     2: (PALAPELI + "castle-maintenon.jpg", "Castle of Maintenon", (0, 101, 580)),
     3: (LOMIRI + "life_by_Aitzol_Berasategi.jpg", "life", (1031, 103, 1850)),
-    4: (MATE + "RainDrops.jpg", "Rain Drops", (200, 250, 700)),
+    4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
 }
+
+# Parts of a photograph taken out before anything else, on both sides of the
+# pair (left, top, right, bottom in the photograph's pixels): the small figures
+# in and beside the castle's archway and on the river boat's deck, so that no
+# person is in the pictures.
+RETOUCH = {2: [(375, 604, 386, 629), (393, 605, 405, 621), (415, 602, 426, 619), (437, 610, 446, 619)],
+           4: [(893, 728, 933, 765)]}
 
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
 PLASMA_PACKAGE = "`plasma-workspace-wallpapers` 4:5.27.5-2"
-MATE_PACKAGE = "`mate-backgrounds` 1.26.0-1"
 PALAPELI_PACKAGE = "`palapeli-data` 4:22.12.3-1"
 LOMIRI_PACKAGE = "`lomiri-wallpapers-16.04` 20.04.0-2"
 AUTHORS = {
     1: (PLASMA_PACKAGE, "Ian Hex"),
     2: (PALAPELI_PACKAGE, "Eric Pouhier"),
     3: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
-    4: (MATE_PACKAGE, "\"blackcombwhistler07\""),
+    4: (PALAPELI_PACKAGE, "Derek Jensen"),
     5: (PALAPELI_PACKAGE, "US Department of Agriculture"),
 }
 LICENCES = {
     PLASMA_PACKAGE: "GPL-2+ (package copyright file); LGPLv3 (the wallpaper's own metadata.json)",
-    MATE_PACKAGE: "GPL-2+",
     LOMIRI_PACKAGE: "CC-BY-4.0 (package copyright file, for this picture)",
 }
 # Where a picture's own licence statement adds to its package's.
 PICTURE_LICENCES = {
     2: "GPL-2+ (package copyright file); FDL (the picture's own .desktop file)",
+    4: "GPL-2+ (package copyright file); Public Domain (the picture's own .desktop file)",
     5: "GPL-2+ (package copyright file); Public Domain (the picture's own .desktop file)",
 }
 
 # Per hotspot: the side that carries the edit, what a player is told changed,
-# how it was done, and the edit: (operation, arguments, mask). Operations are
-# those of edits.py; offsets are single-size pixels; the mask is (feather in
-# single-size pixels, shape, centre, radii) over the editable rectangle. A
-# warp fades to nothing at the rectangle's border by itself and takes no mask
-# (its entries carry RECT only to keep the table's shape). ("steps", [edit,
-# ...]) applies several edits in turn, each through its own mask, for a change
-# that needs two pieces copied (two mortar lines from one band).
-RECT = (1.5, "rect", (0.5, 0.5), (0.5, 0.5))
+# how it was done, and the edit: (operation, arguments, area). Operations are
+# those of edits.py; offsets are single-size pixels; the area is where the
+# edit writes, over the editable rectangle: the whole rectangle (RECT) or an
+# ellipse, always inside the rectangle's border. ("steps", [edit, ...])
+# applies several edits in turn.
+RECT = ("rect", (0.5, 0.5), (0.5, 0.5))
 
 
-def oval(feather, centre=(0.5, 0.5), radii=(0.4, 0.4)):
-    return (feather, "ellipse", centre, radii)
+def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
+    return ("ellipse", centre, radii)
 
 
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
-    "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from grey-blue to red",
-               ("recolour", (150, (215, 70, 0.02), 4.0, 0.95), RECT)),
-    "Image4": ("reference", "the hull below the gunwale", "a hank of the grey mooring rope hung over it, copied from the bow",
-               ("clone", (108, 17), RECT)),
+    "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from pale grey-blue to a deep red",
+               ("recolour", (150, (215, 70, 0.02), 4.0, 0.7), oval(centre=(0.34, 0.25), radii=(0.32, 0.17)))),
+    "Image4": ("reference", "the gunwale of the near boat", "a rowlock added on it, copied from a boat behind",
+               ("clone", (146.5, -55, 0.3), oval(radii=(0.5, 0.5)))),
     "Image5": ("click", "the shingle below the stick", "a tuft of weed with a pale pebble in it, copied from the left of the beach",
-               ("clone", (-262, -10), oval(1.5, radii=(0.45, 0.45)))),
+               ("clone", (-262, -10), oval(radii=(0.45, 0.45)))),
     "Image6": ("reference", "the shingle by the right edge", "a dark clump of weed washed up, copied from the strand above",
-               ("clone", (-40, -66), oval(2, radii=(0.45, 0.4)))),
+               ("clone", (-40, -66), oval(radii=(0.45, 0.42)))),
     "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
-                ("clone", (144, 33), oval(1, radii=(0.45, 0.22)))),
+                ("clone", (144, 31, 0.5), oval(radii=(0.5, 0.4)))),
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
-    "Image16": ("reference", "a stretch of the tall brick chimney", "a double course of dark mortar across it, copied from the band lower down",
-                ("steps", [("clone", (0, 29), oval(0.5, centre=(0.5, 0.3), radii=(0.7, 0.22))),
-                           ("clone", (0, 27), oval(0.5, centre=(0.5, 0.65), radii=(0.7, 0.2)))])),
+    "Image16": ("reference", "a stretch of the tall brick chimney", "a double course of dark mortar across it, copied from the band lower down, the bricks between shaded",
+                ("steps", [("clone", (0, 29, 0.5), oval(centre=(0.5, 0.3), radii=(0.6, 0.32))),
+                           ("clone", (0, 27, 0.5), oval(centre=(0.5, 0.7), radii=(0.6, 0.32))),
+                           ("recolour", (0, (0, 180, 0.0), 1.0, 0.8), oval(radii=(0.6, 0.5)))])),
     "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the one before the archway",
-                ("clone", (117, -19), oval(1.5, centre=(0.5, 0.55), radii=(0.36, 0.45)))),
+                ("clone", (117, -19), oval(centre=(0.5, 0.55), radii=(0.4, 0.45)))),
     "Image18": ("reference", "the two-light window in the turret's gable", "replaced by a small window like the one below it",
-                ("clone", (0, 16), oval(1, centre=(0.53, 0.55), radii=(0.22, 0.42)))),
+                ("clone", (0, 16), oval(centre=(0.53, 0.55), radii=(0.26, 0.45)))),
     "Image19": ("click", "a window in the top row of the tower", "moved to the left",
                 ("clone", (-7, 0), RECT)),
-    "Image21": ("reference", "the pale statue inside the archway", "replaced by an urn on a pedestal, copied from the left of the archway",
-                ("clone", (-34, -2), RECT)),
+    "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway",
+                ("clone", (-22, -8), oval(radii=(0.4, 0.48)))),
     # level 3: a creek falling over mossy rocks under trees
     "Image31": ("click", "a little waterfall between two rocks", "mirrored left to right, so it falls on the other side",
                 ("mirror", ("h",), RECT)),
-    "Image32": ("reference", "the dark hollow under the pale rock", "filled in: the rock above it carried down",
-                ("clone", (0, -14), oval(1, centre=(0.5, 0.72), radii=(0.5, 0.3)))),
+    "Image32": ("reference", "the dark hollow under the pale rock", "filled in from the rock around it",
+                ("remove", (), oval(centre=(0.5, 0.72), radii=(0.45, 0.3)))),
     "Image33": ("click", "the pale rock by the stream", "a dark stone stood in front of it, copied from the boulder beside it",
-                ("clone", (16, -2), RECT)),
-    "Image34": ("reference", "a spray of leaves on the tree above the creek", "turned a soft autumn brown-orange",
-                ("recolour", (-55, (85, 40, 0.3, 1.0, 0.35), 0.9, 1.0), oval(2, radii=(0.45, 0.45)))),
+                ("clone", (16, -2), oval(radii=(0.45, 0.45)))),
+    "Image34": ("reference", "a spray of leaves on the tree above the creek", "withered to a dark brown",
+                ("recolour", (-50, (85, 40, 0.3, 1.0, 0.35), 0.6, 0.4), oval(radii=(0.48, 0.48)))),
     "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the rocks to the left",
-                ("clone", (-64, 24), oval(1, radii=(0.5, 0.48)))),
-    # level 4: rain drops on a leaf
-    "Image43": ("click", "a rain drop on the leaf", "copied from the large drop below right",
-                ("clone", (47, 45), oval(2, radii=(0.35, 0.35)))),
-    "Image44": ("reference", "the pale blurred shape behind the leaf's edge", "bulging further down",
-                ("warp", ((0, 9), 0.0, (0.5, 0.5), 1), RECT)),
-    "Image45": ("click", "the large drop's right side", "its pale sheen spread further across, copied from its left",
-                ("clone", (-12, -2), RECT)),
-    "Image46": ("reference", "the tip of the dark grass blade", "curled upwards",
-                ("warp", ((-3, -5), 0.0, (0.5, 0.5), 1, (0.75, 0.5)), RECT)),
-    "Image47": ("click", "a small drop", "run down the leaf: stretched downwards",
-                ("warp", ((0, 7), 0.0, (0.5, 0.5), 1), RECT)),
+                ("clone", (-64, 22, 0.5), oval(radii=(0.5, 0.5)))),
+    # level 4: a suspension bridge lit at night, a river boat and the city behind
+    "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left",
+                ("clone", (-52, -3), oval(centre=(0.42, 0.66), radii=(0.25, 0.25)))),
+    "Image44": ("reference", "the truss at the bridge's left end", "a lamp added on it, copied from the tower's lamp",
+                ("clone", (60.5, -21.5), oval(radii=(0.45, 0.2)))),
+    "Image45": ("click", "the dark sky under the bridge", "a light added, copied from a lamp on the bridge",
+                ("clone", (-80, -48.5, 0.6), oval(radii=(0.4, 0.4)))),
+    "Image46": ("reference", "the lit water by the point of the dark bank", "a mooring post standing in it, copied from the one by the boat",
+                ("clone", (263, -47, 0.8), oval(radii=(0.3, 0.4)))),
+    "Image47": ("click", "a boat window's reflection in the river", "gone: dark water where it was",
+                ("remove", (), oval(radii=(0.5, 0.5)))),
     # level 5: slices of citrus fruit on a light box; subtle changes
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
-    "Image56": ("reference", "the split between two grapefruit segments", "shortened: its upper end filled from the segment above",
-                ("clone", (0, -14), RECT)),
-    "Image57": ("click", "the grapefruit's rind where it meets the orange slice", "moved out over the orange's rind",
-                ("clone", (-5, -2), oval(1.5, centre=(0.3, 0.4), radii=(0.6, 0.5)))),
+    "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
+                ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
+    "Image57": ("click", "the grapefruit's rind where it meets the orange slice", "bulging out over the orange's rind",
+                ("warp", ((4, 1), 0.0, (0.5, 0.5), 1), RECT)),
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
-                ("clone", (86.5, 24), oval(1, radii=(0.13, 0.28)))),
+                ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
     "Image59": ("click", "a seed of the lemon slice", "recoloured the cream of an unripe seed",
-                ("recolour", (15, (25, 35, 0.35, 0.75), 0.65, 1.25), oval(1, radii=(0.5, 0.5)))),
+                ("recolour", (15, (25, 35, 0.35, 0.75), 0.65, 1.4), oval(radii=(0.5, 0.5)))),
 }
 
 
@@ -158,7 +162,11 @@ def load_photo(level):
     rel, _, (left, top, side) = PHOTOS[level]
     Image.MAX_IMAGE_PIXELS = None
     with Image.open(SOURCES / rel) as src:
-        crop = src.convert("RGB").crop((left, top, left + side, top + side))
+        photo = src.convert("RGB")
+    if level in RETOUCH:
+        # taken out of the photograph itself, the same on both sides
+        photo = ed.to_image(ed.retouch(np.asarray(photo, dtype=np.float64), RETOUCH[level]))
+    crop = photo.crop((left, top, left + side, top + side))
     out = {}
     for k in sl.SCALES:
         n = sl.SCENE_SIZE * k
@@ -173,23 +181,17 @@ def apply_edit(work, diff, edit):
         for step in edit[1]:
             apply_edit(work, diff, step)
         return
-    op, args, (feather, shape, centre, radii) = edit
+    op, args, (shape, centre, radii) = edit
     r = diff.editable()
     if r.empty():
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
-    m = ed.mask(r2, feather, shape, centre, radii)
-    if op == "clone":
-        ed.clone(work, r2, *args, m)
-    elif op == "mirror":
-        ed.mirror(work, r2, *args, m)
-    elif op == "recolour":
-        turn, select, *rest = args
-        ed.recolour(work, r2, turn, select, m, *rest)
-    elif op == "warp":
+    m = ed.area(r2, shape, centre, radii)
+    operations = {"clone": ed.clone, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
+    if op == "warp":
         ed.warp(work, r2, *args)
-    elif op == "shade":
-        ed.shade(work, r2, *args, m)
+    elif op in operations:
+        operations[op](work, r2, *args, m)
     else:
         raise ValueError(f"unknown edit {op}")
 
@@ -291,7 +293,7 @@ def zoom_sheet(diffs, path, zoom=6):
     sheet.save(path)
 
 
-def differences_table(diffs, figures, path):
+def differences_table(diffs, figures, cvd, path):
     lines = [
         "# Scene differences (answers)",
         "",
@@ -306,16 +308,19 @@ def differences_table(diffs, figures, path):
         + ", ".join(f"{n} on level {lv}" for lv, n in sl.MIN_STRONG.items())
         + f", or {sl.MIN_STRONG_ONE_BLOCK}",
         "where only one 8 x 8 block can change), and *mean difference* is the mean",
-        "RGB distance between the two sides over the changed pixels.",
+        "RGB distance between the two sides over the changed pixels. *Seen* counts",
+        f"the pixels that differ by {sl.CVD_DELTA_E:.0f} or more (CIE76) in normal vision, with",
+        "protanopia and with deuteranopia (simulated); each colour-blind count must",
+        f"keep {sl.CVD_MIN_SHARE:.0%} of the normal one.",
         "",
-        "| Level | Hotspot | Side | What changed | How | Changed px | Strong px | Mean difference |",
-        "|---|---|---|---|---|---|---|---|",
+        "| Level | Hotspot | Side | What changed | How | Changed px | Strong px | Mean difference | Seen: normal / prot. / deut. |",
+        "|---|---|---|---|---|---|---|---|---|",
     ]
     for d in diffs:
         side, what, how, _ = EDITS[d.hotspot]
         strong, changed, mean = figures[d.hotspot]
         lines.append(f"| {d.level} | `{d.hotspot}` | {'click set' if side == 'click' else 'reference'} "
-                     f"| {what} | {how} | {changed} | {strong} | {mean:.0f} |")
+                     f"| {what} | {how} | {changed} | {strong} | {mean:.0f} | {' / '.join(map(str, cvd[d.hotspot]))} |")
     lines += ["", "Per level (sums of changed pixels, mean of the mean differences):", "",
               "| Level | Changed px | Mean difference |", "|---|---|---|"]
     for level in range(1, 6):
@@ -365,15 +370,6 @@ def credits(path):
         "terms; the changes made are the crop and scaling above and the edits listed",
         "in `DIFFERENCES.md`.",
         "",
-        "`mate-backgrounds`: the package's `/usr/share/doc/mate-backgrounds/copyright`:",
-        "",
-        "> Files: nature/RainDrops.jpg",
-        "> Copyright: 2008, \"blackcombwhistler07\" <blackcombwhistler07@googlemail.com>",
-        "> License: GPL-2+",
-        "",
-        "The level 4 pictures are that photograph cropped and scaled as above, with",
-        "the five level 4 edits listed in `DIFFERENCES.md`.",
-        "",
         "`palapeli-data`: the package's `/usr/share/doc/palapeli-data/copyright`",
         "covers its files under its catch-all stanza:",
         "",
@@ -392,14 +388,24 @@ def credits(path):
         "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:EPO_2432_wiki.jpg,",
         "> X-KDE-PluginInfo-License=FDL",
         "",
+        "> cincinnati-bridge.desktop: X-KDE-PluginInfo-Author=Derek Jensen,",
+        "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:Cincinnati-roebling-suspension-bridge.jpg,",
+        "> X-KDE-PluginInfo-License=Public Domain",
+        "",
         "> citrus-fruits.desktop: X-KDE-PluginInfo-Author=US Department of Agriculture,",
         "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:Citrus_fruits.jpg,",
         "> X-KDE-PluginInfo-License=Public Domain",
         "",
-        "The level 2 pictures are the castle photograph and the level 5 pictures the",
-        "citrus photograph, each cropped and scaled as above (the castle's crop, 580",
-        "pixels square, is enlarged to 700 for the double-size pictures), with the",
-        "five edits of its level listed in `DIFFERENCES.md`.",
+        "The level 2 pictures are the castle photograph, the level 4 pictures the",
+        "bridge photograph and the level 5 pictures the citrus photograph, each",
+        "cropped and scaled as above (the castle's crop, 580 pixels square, is",
+        "enlarged to 700 for the double-size pictures), with the five edits of its",
+        "level listed in `DIFFERENCES.md`. Small figures of people were first",
+        "filled in from their surroundings, on both sides of the pair: in the castle",
+        "photograph by its archway (ellipses in the boxes "
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1 in RETOUCH[2]) + "),",
+        "and in the bridge photograph on the river boat's deck ("
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1 in RETOUCH[4]) + ").",
         "",
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
@@ -423,6 +429,7 @@ def main():
     sl.SCENE_DIR.mkdir(parents=True, exist_ok=True)
     failures = []
     figures = {}
+    cvd = {}
     for level in range(1, 6):
         base = load_photo(level)
         mine = [d for d in diffs if d.level == level]
@@ -446,9 +453,18 @@ def main():
                     line.append(f"{d.hotspot}={strong}/{changed}/{mean:.0f}")
                 if strong < d.min_strong(k):
                     failures.append(f"level {level} {d.hotspot} at {k}x: only {strong} strong pixels")
+                # every difference must still show with protanopia and deuteranopia
+                h = d.hot.scaled(k)
+                normal = sl.cvd_seen(click, ref, h, "normal")
+                if k == 1:
+                    cvd[d.hotspot] = [normal] + [sl.cvd_seen(click, ref, h, kind) for kind in sl.CVD_MATRICES]
+                for kind in sl.CVD_MATRICES:
+                    seen = sl.cvd_seen(click, ref, h, kind)
+                    if seen < max(sl.CVD_MIN_PIXELS * k * k, sl.CVD_MIN_SHARE * normal):
+                        failures.append(f"level {level} {d.hotspot} at {k}x fades for {kind}: {seen} of {normal}")
         print(f"level {level}: " + " ".join(line))
     here = Path(__file__).resolve().parent
-    differences_table(diffs, figures, here / "DIFFERENCES.md")
+    differences_table(diffs, figures, cvd, here / "DIFFERENCES.md")
     credits(here / "CREDITS.md")
     build = sl.REPO / "build"
     for k in sl.SCALES:

@@ -9,7 +9,7 @@
 # the pairs and the marker rings over them (so run tools/art/make.sh first
 # when the marker changes).
 # Needs: apt-get (with `apt-get update` done), cjpeg from libjpeg-turbo-progs,
-# Debian's /usr/bin/python3 with python3-pil and python3-numpy.
+# Debian's /usr/bin/python3 with python3-pil, python3-numpy and python3-opencv.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -18,7 +18,6 @@ cache="$repo/build/asset-sources"
 # The packages and the exact versions the pictures were made from.
 packages=(
     "plasma-workspace-wallpapers=4:5.27.5-2"
-    "mate-backgrounds=1.26.0-1"
     "palapeli-data=4:22.12.3-1"
     "lomiri-wallpapers-16.04=20.04.0-2"
 )

@@ -9,6 +9,8 @@ import struct
 from dataclasses import dataclass
 from pathlib import Path
 
+import numpy as np
+
 REPO = Path(__file__).resolve().parents[2]
 LEVEL_TABLE = REPO / "src" / "LevelTable.h"
 SCENE_DIR = REPO / "assets" / "scenes"
@@ -178,3 +180,67 @@ def read_jpeg_header(data: bytes) -> JpegHeader:
                 else:
                     pos += 1
     return hdr
+
+
+# Colour-blind vision. A player with protanopia or deuteranopia must still
+# see every difference and every ring. The simulations are the 3 x 3 matrices
+# of Machado, Oliveira and Fernandes (2009) at severity 1, applied to linear
+# RGB between sRGB decoding and encoding.
+CVD_MATRICES = {
+    "protanopia": ((0.152286, 1.052583, -0.204868),
+                   (0.114503, 0.786281, 0.099216),
+                   (-0.003882, -0.048116, 1.051998)),
+    "deuteranopia": ((0.367322, 0.860646, -0.227968),
+                     (0.280085, 0.672501, 0.047413),
+                     (-0.011820, 0.042940, 0.968881)),
+}
+
+# A pixel counts as seen changed when the two sides differ by CVD_DELTA_E or
+# more (CIE76, in CIELAB under D65) in the simulated vision; a difference
+# keeps at least CVD_MIN_SHARE of the pixels it has in normal vision and never
+# fewer than CVD_MIN_PIXELS (per single-size pixel area; 4 x at 2x).
+CVD_DELTA_E = 20.0
+CVD_MIN_SHARE = 0.5
+CVD_MIN_PIXELS = 12
+
+
+def srgb_to_linear(rgb8):
+    c = np.asarray(rgb8, dtype=np.float64) / 255.0
+    return np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+
+
+def linear_to_srgb(lin):
+    c = np.clip(lin, 0.0, 1.0)
+    return 255.0 * np.where(c <= 0.0031308, c * 12.92, 1.055 * c ** (1 / 2.4) - 0.055)
+
+
+def simulate(rgb8, kind):
+    """The picture (H x W x 3, 0..255) as seen with the given colour-vision
+    deficiency, or unchanged for "normal"; float, 0..255."""
+    if kind == "normal":
+        return np.asarray(rgb8, dtype=np.float64)
+    m = np.asarray(CVD_MATRICES[kind])
+    return linear_to_srgb(srgb_to_linear(rgb8) @ m.T)
+
+
+def lab(rgb):
+    """CIELAB (D65) of sRGB values 0..255."""
+    lin = srgb_to_linear(rgb)
+    xyz = lin @ np.array([[0.4124564, 0.3575761, 0.1804375],
+                          [0.2126729, 0.7151522, 0.0721750],
+                          [0.0193339, 0.1191920, 0.9503041]]).T
+    xyz /= np.array([0.95047, 1.0, 1.08883])
+    f = np.where(xyz > (6 / 29) ** 3, np.cbrt(xyz), xyz / (3 * (6 / 29) ** 2) + 4 / 29)
+    return np.stack([116 * f[..., 1] - 16, 500 * (f[..., 0] - f[..., 1]), 200 * (f[..., 1] - f[..., 2])], axis=-1)
+
+
+def delta_e(a, b):
+    """CIE76 colour difference per pixel between two sRGB pictures."""
+    return np.sqrt(((lab(a) - lab(b)) ** 2).sum(axis=-1))
+
+
+def cvd_seen(click, ref, r, kind):
+    """Pixels in rectangle r that differ by CVD_DELTA_E or more as seen in `kind` vision."""
+    a = simulate(click[r.y0:r.y1, r.x0:r.x1], kind)
+    b = simulate(ref[r.y0:r.y1, r.x0:r.x1], kind)
+    return int((delta_e(a, b) >= CVD_DELTA_E).sum())
