@@ -24,9 +24,13 @@ clean:
 	rm -rf $(BUILD)/CMakeFiles $(BUILD)/CMakeCache.txt $(BUILD)/kivora
 
 # The Debian package, kivora_<version>_<arch>.deb in the build folder.
-.PHONY: package
+.PHONY: package screenshot
 package: build
 	cmake --build $(BUILD) --target package
+
+# docs/screenshot.png, remade from a play-through (after the pictures change).
+screenshot: build
+	scripts/make-screenshot $(BUILD)
 
 # The sanitizer build in its own directory: every test under AddressSanitizer
 # and UndefinedBehaviorSanitizer (`make asan`), and the random player's long

@@ -17,13 +17,47 @@ install(CODE [[
                                 "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/games/kivora")
     endif()
 ]])
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    # Read-only relocations after start-up. Binding stays lazy (Debian's default):
-    # resolving every Qt symbol up front costs a quarter of the start-up's work.
-    target_link_options(kivora PRIVATE -Wl,-z,relro)
-endif()
+# Qt's project set-up gives installed programs a RUNPATH of $ORIGIN and
+# $ORIGIN/../lib; the packaged program finds Qt where the system keeps it.
+set_target_properties(kivora PROPERTIES INSTALL_RPATH "")
 install(FILES dist/${KIVORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES dist/${KIVORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The metainfo's licence expression is read from the copyright file: every
+# licence a Files stanza names, once each, in SPDX terms, joined with AND.
+# Changing a licence there changes the metainfo with it.
+function(kivora_spdx_licences copyright out_var)
+    file(READ ${copyright} text)
+    string(REGEX MATCHALL "(^|\n)Files:[^\n]*\n([^\n]+\n)*License: [^\n]+" stanzas "${text}")
+    set(licences "")
+    foreach(stanza IN LISTS stanzas)
+        string(REGEX MATCH "License: ([^\n]+)$" _ "${stanza}")
+        set(licence "${CMAKE_MATCH_1}")
+        # Debian's short names where they differ from SPDX identifiers.
+        if(licence STREQUAL "Expat")
+            set(licence MIT)
+        elseif(licence MATCHES "^(A?L?GPL)-([0-9]+)(\\.[0-9]+)?(\\+?)$")
+            set(version "${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
+            if(NOT CMAKE_MATCH_3)
+                string(APPEND version ".0")
+            endif()
+            if(CMAKE_MATCH_4)
+                set(licence "${CMAKE_MATCH_1}-${version}-or-later")
+            else()
+                set(licence "${CMAKE_MATCH_1}-${version}-only")
+            endif()
+        endif()
+        if(NOT licence MATCHES "^[A-Za-z0-9.+-]+$")
+            message(FATAL_ERROR "${copyright}: no SPDX identifier for the licence \"${licence}\"")
+        endif()
+        list(APPEND licences ${licence})
+    endforeach()
+    list(REMOVE_DUPLICATES licences)
+    list(JOIN licences " AND " expression)
+    set(${out_var} "${expression}" PARENT_SCOPE)
+endfunction()
+kivora_spdx_licences(${PROJECT_SOURCE_DIR}/dist/copyright.in KIVORA_PROJECT_LICENSE)
+configure_file(dist/${KIVORA_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/dist/${KIVORA_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/dist/${KIVORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 22 24 32 48 64 128 256)
     install(FILES assets/icons/kivora-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -32,6 +66,10 @@ endforeach()
 install(FILES assets/icons/kivora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${KIVORA_APP_ID}.svg)
+# The one-colour outline that panels and the desktop's small places recolour.
+install(FILES assets/icons/kivora-symbolic.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps
+        RENAME ${KIVORA_APP_ID}-symbolic.svg)
 
 # The copyright file carries the licence texts that ship beside the font
 # subsets, indented as a Debian copyright file wants them.
@@ -70,7 +108,9 @@ add_custom_target(kivora_docs ALL DEPENDS ${kivora_man_gz} ${kivora_changelog_gz
 
 install(FILES ${kivora_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/dist/copyright ${kivora_changelog_gz} DESTINATION ${kivora_docdir})
-install(FILES assets/CREDITS.md DESTINATION ${kivora_docdir})
+install(FILES assets/CREDITS.md docs/screenshot.png DESTINATION ${kivora_docdir})
+# Why binding stays lazy (see dist/lintian-overrides).
+install(FILES dist/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kivora)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -94,7 +134,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.dorvane.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-ukai")
+# The window captions' font, and Qt's Wayland platform: without it the game
+# runs through XWayland on a Wayland desktop.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-ukai, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

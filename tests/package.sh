@@ -6,13 +6,20 @@
 # into a temporary root:
 #   desktop   desktop-file-validate on the installed desktop entry
 #   metainfo  appstreamcli validate --no-net on the installed metainfo
-#   lintian   lintian on the package: no error and no warning
+#   lintian   lintian on the package, pedantic and informational tags
+#             included: no tag at all
+#   hardening the installed program: hardening-check finds every protection
+#             but immediate binding, and it carries no RPATH or RUNPATH
 #   starts    the installed binary, under Xvfb, reaches its title window
-#   usage: package.sh CHECK BUILD_DIR
+#   usage: package.sh CHECK BUILD_DIR [all|errors-and-warnings]
+# The last argument is how much of lintian's output fails the check: any tag
+# at all (the default), or errors and warnings only (a sanitizer build's
+# package, which ships nothing).
 set -euo pipefail
 
 check=$1
 build=$2
+strictness=${3:-all}
 app_id=org.kivora.Kivora
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
@@ -31,8 +38,38 @@ metainfo)
     appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
     ;;
 lintian)
-    # Info tags are shown but do not fail the check.
-    lintian --info --fail-on error,warning "$deb"
+    if [[ "$strictness" == errors-and-warnings ]]; then
+        lintian --info --fail-on error,warning "$deb"
+    else
+        output=$(lintian --pedantic --display-info --display-experimental \
+            --fail-on error,warning,info,pedantic,experimental "$deb") ||
+            fail "lintian: ${output:-failed}"
+        [[ -z "$output" ]] || fail "lintian: $output"
+    fi
+    ;;
+hardening)
+    binary="$root/usr/games/kivora"
+    [[ -x "$binary" ]] || fail "no /usr/games/kivora in the package"
+    ! readelf -d "$binary" | grep -E '\((RPATH|RUNPATH)\)' || fail "the installed program carries a search path"
+    # Binding stays lazy by choice (see dist/lintian-overrides).
+    report=$(hardening-check --nobindnow "$binary") && status=0 || status=$?
+    printf '%s\n' "$report"
+    if ((status != 0)); then
+        failed=$(grep -E ': no' <<<"$report" | grep -v 'Immediate binding' || true)
+        # The linker marks a program for control-flow protection only when
+        # every object it links is marked, the C library's start files
+        # included; Debian 12's are not. Our own code must still carry the
+        # landing pads that -fcf-protection puts at each function's entry
+        # (without the flag, only two come with the C runtime).
+        if [[ "$failed" == " Control flow integrity: no, not found!" ]] &&
+            ! readelf -n "$(gcc -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT'; then
+            pads=$(objdump -d --no-show-raw-insn "$binary" | grep -c endbr64 || true)
+            ((pads > 100)) || fail "control-flow protection: only $pads landing pads"
+            echo "package: control-flow protection: $pads landing pads; the C library's start files are not marked, so neither is the program"
+        else
+            fail "not hardened:"$'\n'"$failed"
+        fi
+    fi
     ;;
 starts)
     binary="$root/usr/games/kivora"

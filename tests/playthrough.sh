@@ -77,7 +77,13 @@ for row in "${rows[@]}"; do
     # Hotspots are in panel coordinates; the click-set panel lies at (16, 48).
     click_client "$stage" $((16 + left + w / 2)) $((48 + top + h / 2))
     found=$((found + 1))
-    if ((found == 2)); then sleep 0.2; shot 4-stage-two-found; fi
+    if ((found == 2)); then
+        sleep 0.2
+        shot 4-stage-two-found
+        # The stage window alone, frame and all: the README's screenshot
+        # (scripts/make-screenshot).
+        import -frame -window "$stage" "$out/stage-window.png"
+    fi
     if ((found % 5 == 0 && level < 5)); then
         wait_window "^${captions[$level]}\$" 3 >/dev/null || fail "level $level was not completed by its five hotspots"
     fi
