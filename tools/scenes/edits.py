@@ -11,6 +11,7 @@ a seam:
   gradient-domain (Poisson) cloning, `cv2.seamlessClone`; the colours at the
   edge of the cloned area are solved from the picture around it, so the piece
   takes on the light of its new place;
+- grow: as clone, with the piece enlarged first;
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it;
 - mirror: the piece under the rectangle flipped and laid back by Poisson
@@ -124,6 +125,21 @@ def clone(img, r, dx, dy, *keep_and_area):
         raise ValueError("clone source leaves the picture")
     piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx].copy()
     _poisson(img, r, piece, m, keep)
+
+
+def grow(img, r, dx, dy, scale, keep, m):
+    """Like clone, but the piece is taken from a smaller square around the
+    point (dx, dy) single-size pixels away and enlarged `scale` times
+    (Lanczos) to fill r: the object copied comes out bigger than its source."""
+    h, w = r.height, r.width
+    cx, cy = (r.x0 + r.x1) / 2 + dx * K, (r.y0 + r.y1) / 2 + dy * K
+    sw, sh = w / scale, h / scale
+    x0, y0 = int(round(cx - sw / 2)), int(round(cy - sh / 2))
+    x1, y1 = int(round(cx + sw / 2)), int(round(cy + sh / 2))
+    if x0 < 0 or y0 < 0 or x1 > img.shape[1] or y1 > img.shape[0]:
+        raise ValueError("clone source leaves the picture")
+    piece = cv2.resize(np.ascontiguousarray(img[y0:y1, x0:x1]), (w, h), interpolation=cv2.INTER_LANCZOS4)
+    _poisson(img, r, np.clip(piece, 0, 255), m, keep)
 
 
 def fill(rgb, hole):

@@ -99,43 +99,41 @@ def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
 
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
-    "Image3": ("click", "the coil of mooring rope on the bow", "recoloured from pale grey-blue to a deep red",
-               ("recolour", (150, (215, 70, 0.02), 4.0, 0.7), oval(centre=(0.34, 0.25), radii=(0.32, 0.17)))),
+    "Image3": ("click", "the coil of mooring rope on the bow", "grown to twice its size",
+               ("warp", ((1, 5), 1.0, (0.3, 0.12), 1, (0.32, 0.3)), RECT)),
     "Image4": ("reference", "the gunwale of the near boat", "a rowlock added on it, copied from a boat behind",
                ("clone", (146.5, -55, 0.3), oval(radii=(0.5, 0.5)))),
-    "Image5": ("click", "the shingle below the stick", "a tuft of weed with a pale pebble in it, copied from the left of the beach",
-               ("clone", (-262, -10), oval(radii=(0.45, 0.45)))),
-    "Image6": ("reference", "the shingle by the right edge", "a dark clump of weed washed up, copied from the strand above",
-               ("clone", (-40, -66), oval(radii=(0.45, 0.42)))),
+    "Image5": ("reference", "the shingle below the stick", "a coil of rope lying on it, copied from the bow of the near boat",
+               ("clone", (-98, -104, 0.5), oval(radii=(0.46, 0.34)))),
+    "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, copied from lower down the beach, enlarged",
+               ("grow", (-97, 46, 1.4, 0.5), oval(radii=(0.42, 0.3)))),
     "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
                 ("clone", (144, 31, 0.5), oval(radii=(0.5, 0.4)))),
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
-    "Image16": ("reference", "a stretch of the tall brick chimney", "a double course of dark mortar across it, copied from the band lower down, the bricks between shaded",
-                ("steps", [("clone", (0, 29, 0.5), oval(centre=(0.5, 0.3), radii=(0.6, 0.32))),
-                           ("clone", (0, 27, 0.5), oval(centre=(0.5, 0.7), radii=(0.6, 0.32))),
-                           ("recolour", (0, (0, 180, 0.0), 1.0, 0.8), oval(radii=(0.6, 0.5)))])),
-    "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the one before the archway",
-                ("clone", (117, -19), oval(centre=(0.5, 0.55), radii=(0.4, 0.45)))),
-    "Image18": ("reference", "the two-light window in the turret's gable", "replaced by a small window like the one below it",
-                ("clone", (0, 16), oval(centre=(0.53, 0.55), radii=(0.26, 0.45)))),
-    "Image19": ("click", "a window in the top row of the tower", "moved to the left",
-                ("clone", (-7, 0), RECT)),
-    "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway",
-                ("clone", (-22, -8), oval(radii=(0.4, 0.48)))),
+    "Image16": ("reference", "a stretch of the tall brick chimney", "a course of pale stone across it",
+                ("recolour", (20, (15, 40, 0.1), 0.35, 1.42), RECT)),
+    "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the big round one on the left",
+                ("clone", (-98, 0, 0.5), oval(centre=(0.4, 0.45), radii=(0.4, 0.5)))),
+    "Image18": ("reference", "the two-light window in the turret's gable", "walled up: brick where it was",
+                ("remove", (), oval(centre=(0.53, 0.6), radii=(0.3, 0.45)))),
+    "Image19": ("click", "a window in the top row of the tower", "walled up: stone where it was, copied from the wall below",
+                ("clone", (38, 36, 0.5), oval(centre=(0.72, 0.5), radii=(0.32, 0.45)))),
+    "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway, a little larger",
+                ("grow", (-22, -9, 1.25, 0.5), oval(radii=(0.45, 0.5)))),
     # level 3: a creek falling over mossy rocks under trees
-    "Image31": ("click", "a little waterfall between two rocks", "mirrored left to right, so it falls on the other side",
-                ("mirror", ("h",), RECT)),
-    "Image32": ("reference", "the dark hollow under the pale rock", "filled in from the rock around it",
-                ("remove", (), oval(centre=(0.5, 0.72), radii=(0.45, 0.3)))),
+    "Image31": ("click", "a little waterfall between two rocks", "dried up: dark rock where it fell",
+                ("clone", (16, 0, 0.5), oval(centre=(0.5, 0.35), radii=(0.5, 0.4)))),
+    "Image32": ("reference", "the dark hollow under the pale rock", "filled in: pale rock where it was, copied from the rock above",
+                ("clone", (0, -14, 0.5), oval(centre=(0.4, 0.72), radii=(0.6, 0.32)))),
     "Image33": ("click", "the pale rock by the stream", "a dark stone stood in front of it, copied from the boulder beside it",
-                ("clone", (16, -2), oval(radii=(0.45, 0.45)))),
+                ("clone", (16, -2, 0.5), oval(radii=(0.5, 0.48)))),
     "Image34": ("reference", "a spray of leaves on the tree above the creek", "withered to a dark brown",
-                ("recolour", (-50, (85, 40, 0.3, 1.0, 0.35), 0.6, 0.4), oval(radii=(0.48, 0.48)))),
-    "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the rocks to the left",
-                ("clone", (-64, 22, 0.5), oval(radii=(0.5, 0.5)))),
+                ("recolour", (-60, (85, 50, 0.2), 0.6, 0.3), oval(radii=(0.5, 0.5)))),
+    "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the big rock to the left",
+                ("clone", (-70, 40, 0.5), oval(radii=(0.42, 0.46)))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
-    "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left",
-                ("clone", (-52, -3), oval(centre=(0.42, 0.66), radii=(0.25, 0.25)))),
+    "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left, its glow a little larger",
+                ("grow", (-52, -3, 1.3, 1.0), oval(centre=(0.4, 0.7), radii=(0.3, 0.28)))),
     "Image44": ("reference", "the truss at the bridge's left end", "a lamp added on it, copied from the tower's lamp",
                 ("clone", (60.5, -21.5), oval(radii=(0.45, 0.2)))),
     "Image45": ("click", "the dark sky under the bridge", "a light added, copied from a lamp on the bridge",
@@ -153,8 +151,8 @@ EDITS = {
                 ("warp", ((4, 1), 0.0, (0.5, 0.5), 1), RECT)),
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
                 ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
-    "Image59": ("click", "a seed of the lemon slice", "recoloured the cream of an unripe seed",
-                ("recolour", (15, (25, 35, 0.35, 0.75), 0.65, 1.4), oval(radii=(0.5, 0.5)))),
+    "Image59": ("click", "a seed of the lemon slice", "darkened to a brown seed",
+                ("recolour", (-10, (25, 35, 0.35, 0.75), 1.3, 0.45), oval(radii=(0.5, 0.5)))),
 }
 
 
@@ -187,7 +185,7 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii)
-    operations = {"clone": ed.clone, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
+    operations = {"clone": ed.clone, "grow": ed.grow, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
@@ -340,7 +338,7 @@ def credits(path):
         "installed. Each photograph is cropped to the square given below (left, top,",
         "side in the photograph's pixels), scaled with a Lanczos filter to 700 x 700",
         "and to 350 x 350, given five differences by editing its own content (copied,",
-        "moved, mirrored, bent or recoloured pieces of the same photograph;",
+        "enlarged, moved, mirrored, bent or recoloured pieces of the same photograph;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
