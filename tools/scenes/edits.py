@@ -12,6 +12,10 @@ a seam:
   edge of the cloned area are solved from the picture around it, so the piece
   takes on the light of its new place;
 - grow: as clone, with the piece enlarged first;
+- place: an object taken from anywhere in the picture, scaled, turned or
+  flipped (`cv2.warpAffine`), cut out from its own background by GrabCut
+  (`cv2.grabCut`) so that none of that background comes along, and laid in
+  by Poisson cloning;
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it;
 - mirror: the piece under the rectangle flipped and laid back by Poisson
@@ -140,6 +144,60 @@ def grow(img, r, dx, dy, scale, keep, m):
         raise ValueError("clone source leaves the picture")
     piece = cv2.resize(np.ascontiguousarray(img[y0:y1, x0:x1]), (w, h), interpolation=cv2.INTER_LANCZOS4)
     _poisson(img, r, np.clip(piece, 0, 255), m, keep)
+
+
+def _cut(img, box):
+    """A mask over the whole picture of the object inside `box` (left, top,
+    right, bottom, working pixels), cut from the ground around it by GrabCut:
+    the box is its probable foreground, a frame of the box's size around it
+    its background. Only the largest piece is kept."""
+    x0, y0, x1, y1 = box
+    pad = max(x1 - x0, y1 - y0) // 2 + 4
+    wx0, wy0 = max(0, x0 - pad), max(0, y0 - pad)
+    wx1, wy1 = min(img.shape[1], x1 + pad), min(img.shape[0], y1 + pad)
+    win = _bgr(img[wy0:wy1, wx0:wx1])
+    gc = np.zeros(win.shape[:2], np.uint8)
+    bgd, fgd = np.zeros((1, 65), np.float64), np.zeros((1, 65), np.float64)
+    cv2.setRNGSeed(0)  # the same cut on every run
+    cv2.grabCut(win, gc, (x0 - wx0, y0 - wy0, x1 - x0, y1 - y0), bgd, fgd, 8, cv2.GC_INIT_WITH_RECT)
+    fg = np.where((gc == cv2.GC_FGD) | (gc == cv2.GC_PR_FGD), 255, 0).astype(np.uint8)
+    n, labels, stats, _ = cv2.connectedComponentsWithStats(fg)
+    if n > 1:
+        fg = np.where(labels == 1 + int(np.argmax(stats[1:, cv2.CC_STAT_AREA])), 255, 0).astype(np.uint8)
+    # holes inside the object (a highlight taken for background) are filled
+    contours, _ = cv2.findContours(fg, cv2.RETR_EXTERNAL, cv2.CHAIN_APPROX_NONE)
+    cv2.drawContours(fg, contours, -1, 255, -1)
+    out = np.zeros(img.shape[:2], np.uint8)
+    out[wy0:wy1, wx0:wx1] = fg
+    return out
+
+
+def place(img, r, box, fx, fy, scale, angle, keep, m):
+    """Lays the object inside `box` (left, top, right, bottom, single-size
+    picture pixels), cut from its ground by GrabCut, with its centre at the
+    point (fx, fy) of r (fractions), scaled `scale` times and turned `angle`
+    degrees anticlockwise (a negative scale flips it left to right). Only the
+    object is laid, inside area m, so the ground it stood on stays behind;
+    the cloned area follows its outline, grown by one working pixel."""
+    b = [int(round(v * K)) for v in box]
+    mask = _cut(img, b)
+    src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
+    dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
+    M = cv2.getRotationMatrix2D(src, angle, abs(scale))
+    if scale < 0:
+        # flip about the vertical line through the object's centre, first
+        M = M @ np.array([[-1.0, 0.0, 2 * src[0]], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]])
+    M[0, 2] += dst[0] - src[0]
+    M[1, 2] += dst[1] - src[1]
+    size = (img.shape[1], img.shape[0])
+    moved = cv2.warpAffine(img.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
+    piece = np.clip(moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64), 0, 255)
+    cut = cv2.warpAffine(mask, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
+    cut = cv2.dilate(np.where(cut >= 128, 255, 0).astype(np.uint8), np.ones((3, 3), np.uint8))
+    m = np.minimum(cut, m)
+    if not m.any():
+        raise ValueError("the object does not reach the area")
+    _poisson(img, r, piece, m, keep)
 
 
 def fill(rgb, hole):

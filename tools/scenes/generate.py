@@ -49,7 +49,7 @@ LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
     2: (PALAPELI + "castle-maintenon.jpg", "Castle of Maintenon", (0, 101, 580)),
-    3: (LOMIRI + "life_by_Aitzol_Berasategi.jpg", "life", (1031, 103, 1850)),
+    3: (LOMIRI + "Wine_by_Jakkub_Mede.jpg", "Wine", (0, 250, 2560)),
     4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
 }
@@ -69,7 +69,7 @@ LOMIRI_PACKAGE = "`lomiri-wallpapers-16.04` 20.04.0-2"
 AUTHORS = {
     1: (PLASMA_PACKAGE, "Ian Hex"),
     2: (PALAPELI_PACKAGE, "Eric Pouhier"),
-    3: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
+    3: (LOMIRI_PACKAGE, "Jakub Mede"),
     4: (PALAPELI_PACKAGE, "Derek Jensen"),
     5: (PALAPELI_PACKAGE, "US Department of Agriculture"),
 }
@@ -120,17 +120,18 @@ EDITS = {
                 ("clone", (38, 36, 0.5), oval(centre=(0.72, 0.5), radii=(0.32, 0.45)))),
     "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway, a little larger",
                 ("grow", (-22, -9, 1.25, 0.5), oval(radii=(0.45, 0.5)))),
-    # level 3: a creek falling over mossy rocks under trees
-    "Image31": ("click", "a little waterfall between two rocks", "dried up: dark rock where it fell",
-                ("clone", (16, 0, 0.5), oval(centre=(0.5, 0.35), radii=(0.5, 0.4)))),
-    "Image32": ("reference", "the dark hollow under the pale rock", "filled in: pale rock where it was, copied from the rock above",
-                ("clone", (0, -14, 0.5), oval(centre=(0.4, 0.72), radii=(0.6, 0.32)))),
-    "Image33": ("click", "the pale rock by the stream", "a dark stone stood in front of it, copied from the boulder beside it",
-                ("clone", (16, -2, 0.5), oval(radii=(0.5, 0.48)))),
-    "Image34": ("reference", "a spray of leaves on the tree above the creek", "withered to a dark brown",
-                ("recolour", (-60, (85, 50, 0.2), 0.6, 0.3), oval(radii=(0.5, 0.5)))),
-    "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the big rock to the left",
-                ("clone", (-70, 40, 0.5), oval(radii=(0.42, 0.46)))),
+    # level 3: a room with a wine bottle and a glass on a pallet table, a
+    # coffee grinder, a loudspeaker, a drum and a wall of glass blocks
+    "Image31": ("click", "the table top by the wine glass", "a small copper bowl standing on it, copied from the coffee grinder, smaller",
+                ("place", ((261, 85, 289, 103), 0.5, 0.42, 0.62, 0, 1.0), oval(centre=(0.5, 0.42), radii=(0.47, 0.3)))),
+    "Image32": ("reference", "the floor by the loudspeaker's foot", "a cork lying on it, copied from the bottle",
+                ("place", ((169, 28, 177, 40), 0.5, 0.8, 1.1, 90, 1.0), oval(centre=(0.5, 0.8), radii=(0.45, 0.16)))),
+    "Image33": ("click", "the drum head", "a small bottle standing against it, copied from the wine bottle, smaller",
+                ("place", ((162, 28, 185, 140), 0.5, 0.5, 0.25, 0, 1.0), oval(radii=(0.9, 0.44)))),
+    "Image34": ("reference", "a glass block in the top row", "a label stuck on it, copied from the bottle's label",
+                ("place", ((162, 85, 184, 123), 0.5, 0.5, 0.7, 0, 1.0), oval(radii=(0.6, 0.44)))),
+    "Image35": ("click", "the wooden post on the right", "a paper tag pinned on it, copied from the bottle's label, smaller",
+                ("place", ((162, 85, 184, 123), 0.6, 0.5, 0.34, 90, 1.0), oval(centre=(0.6, 0.5), radii=(0.42, 0.45)))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left, its glow a little larger",
                 ("grow", (-52, -3, 1.3, 1.0), oval(centre=(0.4, 0.7), radii=(0.3, 0.28)))),
@@ -185,7 +186,7 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii)
-    operations = {"clone": ed.clone, "grow": ed.grow, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
@@ -408,11 +409,11 @@ def credits(path):
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
         "",
-        "> Files: 16.04/life_by_Aitzol_Berasategi.jpg",
-        "> Copyright: Aitzol Berasategi, 2018",
+        "> Files: 16.04/Wine_by_Jakkub_Mede.jpg",
+        "> Copyright: Jakub Mede, 2018",
         "> License: CC-BY-4.0",
         "",
-        "The level 3 pictures are \"life\" by Aitzol Berasategi, licensed under",
+        "The level 3 pictures are \"Wine\" by Jakub Mede, licensed under",
         "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), cropped and scaled",
         "as above, with the five level 3 edits listed in `DIFFERENCES.md`.",
     ]
