@@ -172,15 +172,24 @@ def _cut(img, box):
     return out
 
 
-def place(img, r, box, fx, fy, scale, angle, keep, m):
+def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area):
     """Lays the object inside `box` (left, top, right, bottom, single-size
     picture pixels), cut from its ground by GrabCut, with its centre at the
     point (fx, fy) of r (fractions), scaled `scale` times and turned `angle`
     degrees anticlockwise (a negative scale flips it left to right). Only the
     object is laid, inside area m, so the ground it stood on stays behind;
-    the cloned area follows its outline, grown by one working pixel."""
+    the cloned area follows its outline, grown by one working pixel. With
+    cut=False before the area, the object is the ellipse inscribed in the
+    box instead (for a small oval thing, a pip or a bead, where GrabCut has
+    too few pixels to learn from)."""
+    *cut, m = cut_and_area
     b = [int(round(v * K)) for v in box]
-    mask = _cut(img, b)
+    if not cut or cut[0]:
+        mask = _cut(img, b)
+    else:
+        mask = np.zeros(img.shape[:2], np.uint8)
+        cv2.ellipse(mask, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
+                    0, 0, 360, 255, -1)
     src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
     dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
     M = cv2.getRotationMatrix2D(src, angle, abs(scale))

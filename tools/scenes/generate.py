@@ -137,23 +137,23 @@ EDITS = {
                 ("grow", (-52, -3, 1.3, 1.0), oval(centre=(0.4, 0.7), radii=(0.3, 0.28)))),
     "Image44": ("reference", "the truss at the bridge's left end", "a lamp added on it, copied from the tower's lamp",
                 ("clone", (60.5, -21.5), oval(radii=(0.45, 0.2)))),
-    "Image45": ("click", "the dark sky under the bridge", "a light added, copied from a lamp on the bridge",
-                ("clone", (-80, -48.5, 0.6), oval(radii=(0.4, 0.4)))),
+    "Image45": ("click", "the dark sky under the bridge", "a small far lamp added, copied from a lamp on the bridge, smaller",
+                ("place", ((296, 131, 309, 144), 0.5, 0.5, 0.55, 0, 0.5, False), oval(radii=(0.47, 0.47)))),
     "Image46": ("reference", "the lit water by the point of the dark bank", "a mooring post standing in it, copied from the one by the boat",
                 ("clone", (263, -47, 0.8), oval(radii=(0.3, 0.4)))),
-    "Image47": ("click", "a boat window's reflection in the river", "gone: dark water where it was",
-                ("remove", (), oval(radii=(0.5, 0.5)))),
-    # level 5: slices of citrus fruit on a light box; subtle changes
+    "Image47": ("click", "the lit water right of the boat's reflection", "a second mooring post standing in it, copied from the one by the boat, larger",
+                ("grow", (19, -23, 1.5, 0.8), oval(radii=(0.22, 0.45)))),
+    # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
                 ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
-    "Image57": ("click", "the grapefruit's rind where it meets the orange slice", "bulging out over the orange's rind",
-                ("warp", ((4, 1), 0.0, (0.5, 0.5), 1), RECT)),
+    "Image57": ("click", "the rinds of the grapefruit and the orange where they meet", "a pip lying across them, copied from the lemon slice on the right, smaller",
+                ("place", ((337, 291, 350, 313), 0.5, 0.45, 0.62, 0, 0.5, False), oval(centre=(0.5, 0.45), radii=(0.45, 0.44)))),
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
                 ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
-    "Image59": ("click", "a seed of the lemon slice", "darkened to a brown seed",
-                ("recolour", (-10, (25, 35, 0.35, 0.75), 1.3, 0.45), oval(radii=(0.5, 0.5)))),
+    "Image59": ("click", "the big seed of the lemon slice at the bottom", "shrunk to a small round seed",
+                ("warp", ((0, 0), -0.6, (0.55, 0.5), 1), RECT)),
 }
 
 
