@@ -110,20 +110,20 @@ EDITS = {
     "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
                 ("clone", (144, 31, 0.5), oval(radii=(0.5, 0.4)))),
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
-    "Image16": ("reference", "a stretch of the tall brick chimney", "a course of pale stone across it",
-                ("recolour", (20, (15, 40, 0.1), 0.35, 1.42), RECT)),
-    "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the big round one on the left",
-                ("clone", (-98, 0, 0.5), oval(centre=(0.4, 0.45), radii=(0.4, 0.5)))),
+    "Image16": ("reference", "a stretch of the tall brick chimney", "a small dark vent in it, copied from a window in the top row of the tower, smaller",
+                ("place", ((64, 145, 74, 157), 0.5, 0.5, 1.15, 90, 1.0), oval(radii=(0.5, 0.5)))),
+    "Image17": ("click", "the lawn beside the path", "a small clipped bush added, copied from the big round one on the left, smaller",
+                ("place", ((14, 318, 56, 350), 0.3, 0.36, 0.38, 0, 1.0, False), oval(centre=(0.3, 0.36), radii=(0.3, 0.5)))),
     "Image18": ("reference", "the two-light window in the turret's gable", "walled up: brick where it was",
                 ("remove", (), oval(centre=(0.53, 0.6), radii=(0.3, 0.45)))),
-    "Image19": ("click", "a window in the top row of the tower", "walled up: stone where it was, copied from the wall below",
-                ("clone", (38, 36, 0.5), oval(centre=(0.72, 0.5), radii=(0.32, 0.45)))),
+    "Image19": ("click", "a window in the top row of the tower", "made narrower: stone where its left half was",
+                ("remove", (0.5,), oval(centre=(0.62, 0.5), radii=(0.56, 0.58)))),
     "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway, a little larger",
-                ("grow", (-22, -9, 1.25, 0.5), oval(radii=(0.45, 0.5)))),
+                ("place", ((206, 303, 216, 321), 0.5, 0.5, 1.2, 0, 1.0), oval(radii=(0.47, 0.47)))),
     # level 3: a room with a wine bottle and a glass on a pallet table, a
     # coffee grinder, a loudspeaker, a drum and a wall of glass blocks
-    "Image31": ("click", "the table top by the wine glass", "a small copper bowl standing on it, copied from the coffee grinder, smaller",
-                ("place", ((261, 85, 289, 103), 0.5, 0.42, 0.62, 0, 1.0), oval(centre=(0.5, 0.42), radii=(0.47, 0.3)))),
+    "Image31": ("click", "the table top by the wine glass", "a cork standing on it, copied from the bottle",
+                ("place", ((169, 28, 177, 40), 0.5, 0.28, 1.0, 0, 1.0), oval(centre=(0.5, 0.28), radii=(0.4, 0.28)))),
     "Image32": ("reference", "the floor by the loudspeaker's foot", "a cork lying on it, copied from the bottle",
                 ("place", ((169, 28, 177, 40), 0.5, 0.8, 1.1, 90, 1.0), oval(centre=(0.5, 0.8), radii=(0.45, 0.16)))),
     "Image33": ("click", "the drum head", "a small bottle standing against it, copied from the wine bottle, smaller",
@@ -135,10 +135,10 @@ EDITS = {
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left, its glow a little larger",
                 ("grow", (-52, -3, 1.3, 1.0), oval(centre=(0.4, 0.7), radii=(0.3, 0.28)))),
-    "Image44": ("reference", "the truss at the bridge's left end", "a lamp added on it, copied from the tower's lamp",
-                ("clone", (60.5, -21.5), oval(radii=(0.45, 0.2)))),
+    "Image44": ("reference", "the truss at the bridge's left end", "a round lamp added on it, copied from a lamp on the tower",
+                ("light", ((70, 138, 88, 156), 0.5, 0.36, 0.9), oval(centre=(0.5, 0.36), radii=(0.47, 0.14)))),
     "Image45": ("click", "the dark sky under the bridge", "a small far lamp added, copied from a lamp on the bridge, smaller",
-                ("place", ((296, 131, 309, 144), 0.5, 0.5, 0.55, 0, 0.5, False), oval(radii=(0.47, 0.47)))),
+                ("light", ((294, 129, 311, 146), 0.5, 0.5, 0.55), oval(radii=(0.47, 0.47)))),
     "Image46": ("reference", "the lit water by the point of the dark bank", "a mooring post standing in it, copied from the one by the boat",
                 ("clone", (263, -47, 0.8), oval(radii=(0.3, 0.4)))),
     "Image47": ("click", "the lit water right of the boat's reflection", "a second mooring post standing in it, copied from the one by the boat, larger",
@@ -186,7 +186,7 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
