@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include "Accessibility.h"
+#include "FirstPaint.h"
 #include "Form.h"
 
 #include <QFileInfo>
@@ -18,7 +19,6 @@ Application::Application(int &argc, char **argv)
     // id and the X11 window class all carry the application id.
     setApplicationName(applicationId());
     setDesktopFileName(applicationId());
-    setWindowIcon(programIcon());
     Accessibility::install();
 }
 
@@ -72,8 +72,13 @@ Form *Application::mainForm() const
 
 void Application::registerForm(Form *form)
 {
-    if (!m_mainForm)
-        m_mainForm = form;
+    if (m_mainForm)
+        return;
+    m_mainForm = form;
+    // The icon's renditions are decoded when a window hands them to the
+    // desktop; that waits until the main window is on the screen, which
+    // then takes the icon as every window without one of its own does.
+    afterFirstPaint(form, [] { setWindowIcon(programIcon()); });
 }
 
 int Application::run()

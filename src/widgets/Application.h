@@ -46,7 +46,9 @@ public:
     static QString title();
 
     Form *mainForm() const;
-    // The first form registered becomes the main window; later ones are ordinary.
+    // The first form registered becomes the main window; later ones are
+    // ordinary. The application's window icon, the program icon, is set
+    // right after the main window's first paint.
     void registerForm(Form *form);
 
     // Shows the main window and runs the event loop until the program ends.

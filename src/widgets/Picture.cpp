@@ -178,6 +178,20 @@ void Picture::release(const QString &resource)
     }
 }
 
+bool Picture::isKept(const QString &resource)
+{
+    for (const QString &file : {resource, doubleRendition(resource)}) {
+        if (decodedPictures().contains(file))
+            return true;
+        const QString prefix = file + u' ';
+        for (auto it = scaledPictures().cbegin(); it != scaledPictures().cend(); ++it) {
+            if (it.key().startsWith(prefix))
+                return true;
+        }
+    }
+    return false;
+}
+
 void Picture::setPicture(const QString &resource)
 {
     m_resource = resource;
