@@ -135,7 +135,7 @@ EDITS = {
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left, its glow a little larger",
                 ("grow", (-52, -3, 1.3, 1.0), oval(centre=(0.4, 0.7), radii=(0.3, 0.28)))),
-    "Image44": ("reference", "the truss at the bridge's left end", "a round lamp added on it, copied from a lamp on the tower",
+    "Image44": ("reference", "the truss at the bridge's left end", "a round lamp shining on it, copied from a lamp by the tower",
                 ("light", ((70, 138, 88, 156), 0.5, 0.36, 0.9), oval(centre=(0.5, 0.36), radii=(0.47, 0.14)))),
     "Image45": ("click", "the dark sky under the bridge", "a small far lamp added, copied from a lamp on the bridge, smaller",
                 ("light", ((294, 129, 311, 146), 0.5, 0.5, 0.55), oval(radii=(0.47, 0.47)))),
@@ -152,7 +152,7 @@ EDITS = {
                 ("place", ((337, 291, 350, 313), 0.5, 0.45, 0.62, 0, 0.5, False), oval(centre=(0.5, 0.45), radii=(0.45, 0.44)))),
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
                 ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
-    "Image59": ("click", "the big seed of the lemon slice at the bottom", "shrunk to a small round seed",
+    "Image59": ("click", "the big seed of the lemon slice at the bottom", "shrunk: shorter and rounder",
                 ("warp", ((0, 0), -0.6, (0.55, 0.5), 1), RECT)),
 }
 
