@@ -3,6 +3,7 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "Memory.h"
 #include "Picture.h"
 
 #include <QBackingStore>
@@ -109,6 +110,7 @@ void Form::letGoOfWhatCanBeRebuilt()
     // were a huge one.
     if (QBackingStore *store = backingStore())
         store->resize(QSize(0, 0));
+    Memory::returnFreeHeap();
 }
 
 void Form::alignTop(QWidget *w)
