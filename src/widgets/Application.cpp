@@ -60,11 +60,18 @@ QString Application::applicationId()
 
 QIcon Application::programIcon()
 {
+    // Qt decodes an icon's files as they are added: the renditions are
+    // decoded once and shared by every window that carries the icon.
+    Application *app = instance();
+    if (app && !app->m_programIcon.isNull())
+        return app->m_programIcon;
     // The 32-pixel main icon first, then the renditions the desktop picks from
     // for other sizes.
     QIcon icon(QStringLiteral(":/kivora.ico"));
     for (int size : {16, 22, 24, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/kivora-%1.png").arg(size), QSize(size, size));
+    if (app)
+        app->m_programIcon = icon;
     return icon;
 }
 

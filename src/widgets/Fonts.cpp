@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: Kivora developers
 #include "Fonts.h"
 
+#include "Memory.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -13,7 +15,9 @@ namespace {
 // file cannot be read.
 QString addEmbedded(const QString &file)
 {
+    // The font database keeps a copy of the file's contents.
     const int id = QFontDatabase::addApplicationFont(file);
+    Memory::letGoOfResourcePages(file);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     return families.value(0);
 }

@@ -3,6 +3,7 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "Memory.h"
 #include "Picture.h"
 
 #include <QApplication>
@@ -150,6 +151,7 @@ void Form::letGoOfWhatCanBeRebuilt()
     // were a huge one.
     if (QBackingStore *store = backingStore())
         store->resize(QSize(0, 0));
+    Memory::returnFreeHeap();
 }
 
 qreal Form::zoomOf(const QWidget *w)

@@ -3,6 +3,7 @@
 #include "Picture.h"
 
 #include "Form.h"
+#include "Memory.h"
 
 #include <QFile>
 #include <QHash>
@@ -60,7 +61,9 @@ QString renditionKey(const QString &file, QSize device, qreal dpr)
 QImage decodeFile(const QString &file)
 {
     ++decodes;
-    return QImageReader(file).read();
+    QImage image = QImageReader(file).read();
+    Memory::letGoOfResourcePages(file);
+    return image;
 }
 
 QPixmap toPixmap(QImage image, const QString &file)
@@ -196,6 +199,7 @@ void Picture::setPicture(const QString &resource)
 {
     m_resource = resource;
     m_pictureSize = resource.isEmpty() ? QSize() : QImageReader(resource).size();
+    Memory::letGoOfResourcePages(resource);
     if (m_autoSize && m_pictureSize.isValid())
         resize(m_pictureSize);
     update();
