@@ -52,6 +52,8 @@ TForm1::TForm1(QWidget *parent)
     Label3->setText(QStringLiteral("Go"));
     Label3->move(512, 320);
     Label3->setCursor(Qt::PointingHandCursor);
+    // Tab reaches "Go"; Return, Enter or Space then start a game.
+    Label3->setFocusPolicy(Qt::TabFocus);
     Label3->setMouseTracking(true);
     connect(Label3, &TextLabel::mouseMoved, this, handler(this, &TForm1::Label3MouseMove));
     connect(Label3, &TextLabel::clicked, this, handler(this, &TForm1::Label3Click));

@@ -6,6 +6,7 @@
 #include "Unit2.h"
 #include "widgets/Application.h"
 #include "widgets/BevelPanel.h"
+#include "widgets/CrossHair.h"
 #include "widgets/Fonts.h"
 #include "widgets/MenuBar.h"
 #include "widgets/Picture.h"
@@ -14,6 +15,7 @@
 #include "widgets/TopStrip.h"
 
 #include <QFont>
+#include <QKeyEvent>
 
 TForm3 *Form3 = nullptr;
 
@@ -151,6 +153,8 @@ TForm3::TForm3(QWidget *parent)
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &Timer::timeout, this, handler(this, &TForm3::Timer1Timer));
+
+    m_crossHair = new CrossHair(this);
 }
 
 void TForm3::buildClickPanel(const LevelTable::Level &level)
@@ -160,6 +164,7 @@ void TForm3::buildClickPanel(const LevelTable::Level &level)
 
     Picture *scene = makeScene(panel, level.clickPicture, scenePicture(level.number, true));
     connect(scene, &Picture::pressed, this, handler(this, &TForm3::Image1MouseDown));
+    m_clickScenes[level.number - 1] = scene;
 
     const auto &rows = LevelTable::differences;
     for (std::string_view name : LevelTable::markerCreationOrder) {
@@ -237,6 +242,9 @@ void TForm3::FormShow()
     }
     for (Picture *marker : m_markers)
         marker->hide();
+    m_crossHair->hide();
+    m_crossHair->setTarget(clickScene(1));
+    m_crossHair->centre();
     // Last, so that a timer the system refuses leaves a clean level 1 under
     // its error box rather than the rings of the game before.
     Timer1->setEnabled(true);
@@ -274,12 +282,55 @@ void TForm3::HotspotClick(const LevelTable::Difference &difference)
         clickPanel(level)->hide();
         referencePanel(level)->hide();
         releaseScenePictures(level);
+        m_crossHair->setTarget(clickScene(level + 1));
+        m_crossHair->centre();
     } else {
         Form3->hideForm();
         Form1->showForm();
         Timer1->setEnabled(false);
         releaseAllScenePictures();
     }
+}
+
+void TForm3::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool far = modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+    const bool others = modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier);
+    const int step = far ? 25 : 5;
+    QPoint by;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        by = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        by = {step, 0};
+        break;
+    case Qt::Key_Up:
+        by = {0, -step};
+        break;
+    case Qt::Key_Down:
+        by = {0, step};
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers)
+            break;
+        if (m_crossHair->isVisible())
+            m_crossHair->click();
+        else
+            m_crossHair->reveal();
+        return;
+    default:
+        break;
+    }
+    if (!by.isNull() && !others) {
+        m_crossHair->moveBy(by.x(), by.y());
+        m_crossHair->reveal();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 void TForm3::FormClose()
