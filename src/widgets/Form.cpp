@@ -4,6 +4,7 @@
 
 #include "Application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -308,9 +309,22 @@ void Form::alignClient(QWidget *w)
 
 bool Form::event(QEvent *event)
 {
-    // Moved to another screen: fit that one.
-    if (event->type() == QEvent::ScreenChangeInternal && isVisible())
-        fitToScreen();
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+        // Moved to another screen: fit that one.
+        if (isVisible())
+            fitToScreen();
+        break;
+    case QEvent::WindowTitleChange: {
+        // The caption is the window's accessible name: assistive tools hear
+        // of its change as they do of any other name's.
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+        break;
+    }
+    default:
+        break;
+    }
     return QMainWindow::event(event);
 }
 
