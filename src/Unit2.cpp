@@ -34,6 +34,7 @@ TForm2::TForm2(QWidget *parent)
     Image1->setAutoSize(true);
     Image1->setStretch(true);
     Image1->setPicture(QStringLiteral(":/splash.jpg"));
+    Image1->setAccessibleName(QStringLiteral("Kivora"));
     alignClient(Image1);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Kivora developers
 //
-// The game by keyboard: a held key runs its command once, and a web address
+// The game by keyboard: Tab and Return from the title window, the arrow keys
+// and Space on the stage; a held key runs its command once, and a web address
 // is handed over without the game waiting for it.
 #include "FormsFixture.h"
+#include "LevelTable.h"
 #include "TestMain.h"
+#include "widgets/CrossHair.h"
+#include "widgets/Picture.h"
 #include "widgets/TextLabel.h"
 #include "widgets/WebOpener.h"
 
@@ -48,6 +52,32 @@ void holdKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers, cons
     QTest::simulateEvent(handle, false, key, modifiers, text, false);
 }
 
+// The point of the click-set picture nearest the hotspot's centre that the
+// arrow keys reach from the picture's centre, in steps of 5.
+QPoint reachable(const LevelTable::Difference &d)
+{
+    const auto snap = [](int v) { return 175 + 5 * qRound((v - 175) / 5.0); };
+    const LevelTable::Rect &r = d.hotspotRect;
+    return {snap(r.left - LevelTable::sceneOffset + r.width / 2), snap(r.top - LevelTable::sceneOffset + r.height / 2)};
+}
+
+// Moves the cross-hair to `to` by arrow keys, Shift for the long steps.
+void steer(QPoint to)
+{
+    CrossHair *hair = Form3->crossHair();
+    while (hair->position() != to) {
+        const QPoint d = to - hair->position();
+        const int along = d.x() != 0 ? d.x() : d.y();
+        const Qt::Key key = d.x() > 0 ? Qt::Key_Right
+                          : d.x() < 0 ? Qt::Key_Left
+                          : d.y() > 0 ? Qt::Key_Down
+                                      : Qt::Key_Up;
+        const QPoint before = hair->position();
+        QTest::keyClick(Form3, key, std::abs(along) >= 25 ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(hair->position() != before);
+    }
+}
+
 } // namespace
 
 class TestKeyboard : public QObject
@@ -57,6 +87,13 @@ class TestKeyboard : public QObject
 private slots:
     void init();
     void cleanup();
+
+    void tabReachesGoAndReturnStartsAGame();
+    void arrowsAndSpaceFindEveryDifferenceOfALevel_data();
+    void arrowsAndSpaceFindEveryDifferenceOfALevel();
+    void aWrongSpaceCostsTwoSeconds();
+    void theCrossHairMovesInStepsAndHidesWhenThePointerMoves();
+    void aHeldSpacePressesOnce();
 
     void aHeldAccessKeyRunsItsCommandOnce_data();
     void aHeldAccessKeyRunsItsCommandOnce();
@@ -79,6 +116,151 @@ void TestKeyboard::cleanup()
     WebOpener::instance()->waitForLaunches();
     browser.opened.clear();
     forms.reset();
+}
+
+void TestKeyboard::tabReachesGoAndReturnStartsAGame()
+{
+    Form1->showForm();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Form1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Label3));
+    // The focus is marked: a dotted frame inside the white box.
+    const QImage go = Form1->Label3->grab().toImage();
+    QVERIFY(go.pixelColor(1, go.height() / 2) != QColor(Qt::white));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(Form3->isVisible());
+    QVERIFY(Form1->isHidden());
+    QCOMPARE(Form3->countdown(), 80);
+}
+
+void TestKeyboard::arrowsAndSpaceFindEveryDifferenceOfALevel_data()
+{
+    QTest::addColumn<int>("level");
+    for (int level = 1; level <= LevelTable::levelCount; ++level)
+        QTest::addRow("level %d", level) << level;
+}
+
+void TestKeyboard::arrowsAndSpaceFindEveryDifferenceOfALevel()
+{
+    QFETCH(int, level);
+    Form3->showForm();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    Form3->Timer1->setEnabled(false);
+    // The levels before by the pointer.
+    for (std::size_t i = 0; i < LevelTable::differences.size(); ++i)
+        if (LevelTable::differences[i].level < level)
+            QTest::mouseClick(Form3->hotspot(int(i)), Qt::LeftButton);
+    QCOMPARE(Form3->currentLevel(), level);
+    const int allowance = Form3->countdown();
+
+    CrossHair *hair = Form3->crossHair();
+    QCOMPARE(hair->target(), Form3->clickScene(level));
+    QCOMPARE(hair->position(), QPoint(175, 175));
+    int found = 0;
+    for (std::size_t i = 0; i < LevelTable::differences.size(); ++i) {
+        const LevelTable::Difference &d = LevelTable::differences[i];
+        if (d.level != level)
+            continue;
+        steer(reachable(d));
+        QVERIFY(hair->isVisible());
+        QVERIFY(Form3->marker(int(i))->isHidden());
+        QTest::keyClick(Form3, Qt::Key_Space);
+        QVERIFY2(!Form3->marker(int(i))->isHidden(), d.hotspot.data());
+        if (++found < LevelTable::differencesPerLevel)
+            QCOMPARE(Form3->countdown(), allowance);
+    }
+    if (level < LevelTable::levelCount) {
+        QCOMPARE(Form3->currentLevel(), level + 1);
+        // The next level's picture, from its centre.
+        QCOMPARE(hair->target(), Form3->clickScene(level + 1));
+        QCOMPARE(hair->position(), QPoint(175, 175));
+    } else {
+        QVERIFY(Form3->isHidden());
+        QVERIFY(Form1->isVisible());
+    }
+}
+
+void TestKeyboard::aWrongSpaceCostsTwoSeconds()
+{
+    Form3->showForm();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    Form3->Timer1->setEnabled(false);
+    CrossHair *hair = Form3->crossHair();
+
+    // While the cross-hair is hidden, Space only shows it.
+    QVERIFY(hair->isHidden());
+    QTest::keyClick(Form3, Qt::Key_Space);
+    QVERIFY(hair->isVisible());
+    QCOMPARE(Form3->countdown(), 80);
+
+    // The picture's centre is no difference of level 1; Return is Space's twin.
+    QTest::keyClick(Form3, Qt::Key_Space);
+    QCOMPARE(Form3->countdown(), 78);
+    QTest::keyClick(Form3, Qt::Key_Return);
+    QCOMPARE(Form3->countdown(), 76);
+
+    // On a found ring, outside its hotspot, as a click there costs.
+    Form3->HotspotClick(LevelTable::differences[0]);
+    const LevelTable::Rect &ring = LevelTable::differences[0].markerRect;
+    const LevelTable::Rect &spot = LevelTable::differences[0].hotspotRect;
+    QVERIFY(ring.top + 1 < spot.top);
+    hair->setPosition(QPoint(ring.left + ring.width / 2, ring.top + 1) - QPoint(4, 4));
+    QTest::keyClick(Form3, Qt::Key_Space);
+    QCOMPARE(Form3->countdown(), 74);
+    QCOMPARE(Form3->windowTitle(), QString("Kivora 第一關"));
+}
+
+void TestKeyboard::theCrossHairMovesInStepsAndHidesWhenThePointerMoves()
+{
+    Form3->showForm();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    Form3->Timer1->setEnabled(false);
+    CrossHair *hair = Form3->crossHair();
+    QVERIFY(hair->isHidden());
+
+    QTest::keyClick(Form3, Qt::Key_Right);
+    QVERIFY(hair->isVisible());
+    QCOMPARE(hair->position(), QPoint(180, 175));
+    QTest::keyClick(Form3, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(hair->position(), QPoint(180, 150));
+    if (const QString dir = qEnvironmentVariable("KIVORA_RENDER_DIR"); !dir.isEmpty())
+        Form3->grab().save(dir + "/cross-hair.png");
+    QTest::keyClick(Form3, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(hair->position(), QPoint(180, 175));
+    // It keeps to the picture.
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(Form3, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(hair->position(), QPoint(0, 175));
+    // Drawn over the click-set picture, where the picture lies.
+    QCOMPARE(hair->mapTo(Form3, QPoint()), Form3->clickScene(1)->mapTo(Form3, QPoint()));
+    QCOMPARE(hair->size(), Form3->clickScene(1)->size());
+
+    // The pointer moves: gone; the next arrow brings it back, where it was.
+    QTest::mouseMove(Form3->windowHandle(), Form3->clientArea()->mapTo(Form3, QPoint(600, 300)));
+    QTest::mouseMove(Form3->windowHandle(), Form3->clientArea()->mapTo(Form3, QPoint(610, 310)));
+    QVERIFY(hair->isHidden());
+    QTest::keyClick(Form3, Qt::Key_Down);
+    QVERIFY(hair->isVisible());
+    QCOMPARE(hair->position(), QPoint(0, 180));
+
+    // A new game starts it hidden at the centre again.
+    Form3->requestClose();
+    Form1->Label3Click();
+    QVERIFY(hair->isHidden());
+    QCOMPARE(hair->position(), QPoint(175, 175));
+}
+
+void TestKeyboard::aHeldSpacePressesOnce()
+{
+    Form3->showForm();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    Form3->Timer1->setEnabled(false);
+    QTest::keyClick(Form3, Qt::Key_Right);
+    holdKey(Form3, Qt::Key_Space, Qt::NoModifier, " ", 25);
+    QCOMPARE(Form3->countdown(), 78);
+    // Arrows do repeat.
+    holdKey(Form3, Qt::Key_Right, Qt::NoModifier, QString(), 4);
+    QCOMPARE(Form3->crossHair()->position(), QPoint(205, 175));
 }
 
 void TestKeyboard::aHeldAccessKeyRunsItsCommandOnce_data()

@@ -6,6 +6,7 @@
 #include "Memory.h"
 #include "Picture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -80,10 +81,10 @@ void Form::showForm()
             resize(m_clientSize.width(), m_clientSize.height() + menuHeight());
             if (const QScreen *screen = QGuiApplication::primaryScreen()) {
                 const QMargins frame = frameExtents();
-                setZoom(zoomFor(screen));
+                zoomToFit(screen);
                 // At the stored size the stored outer size is centred; a
                 // window drawn smaller is centred at the size it has.
-                const QSize outer = m_zoom == 1 ? m_outerSize : size().grownBy(frame);
+                const QSize outer = m_zoom == 1 ? m_outerSize : m_zoomedSize.grownBy(frame);
                 move(screen->geometry().topLeft() + centredPosition(screen->geometry().size(), outer));
             }
             m_shownBefore = true;
@@ -181,6 +182,23 @@ qreal Form::zoomFor(const QScreen *screen) const
                        QSize(frame.left() + frame.right(), frame.top() + frame.bottom()), screen->devicePixelRatio());
 }
 
+qreal Form::zoomToFit(const QScreen *screen)
+{
+    // The menu bar's height does not shrink in proportion to its font: the
+    // window at the zoom worked out is measured and, while it is too tall,
+    // zoomed down a hundredth of the screen's scale at a time.
+    const qreal dpr = screen->devicePixelRatio();
+    const QMargins frame = frameExtents();
+    const int room = screen->availableGeometry().height() - frame.top() - frame.bottom();
+    qreal zoom = zoomFor(screen);
+    setZoom(zoom);
+    while (zoom < 1 && m_zoomedSize.height() > room && zoom * dpr > 0.015) {
+        zoom = (std::round(zoom * dpr * 100) - 1) / (100 * dpr);
+        setZoom(zoom);
+    }
+    return m_zoom;
+}
+
 void Form::recordDesign()
 {
     for (QWidget *w : m_clientArea->findChildren<QWidget *>()) {
@@ -233,11 +251,11 @@ void Form::setZoom(qreal zoom)
             w->setGeometry(rect);
     }
     const QSize client(zoomed(m_clientSize.width(), zoom), zoomed(m_clientSize.height(), zoom));
-    const QSize window(client.width(), client.height() + (zoom == 1 ? m_menuHeight : menuHeight()));
+    m_zoomedSize = QSize(client.width(), client.height() + (zoom == 1 ? m_menuHeight : menuHeight()));
     if (minimumSize() == maximumSize())
-        setFixedSize(window);
+        setFixedSize(m_zoomedSize);
     else
-        resize(window);
+        resize(m_zoomedSize);
     m_clientArea->resize(client);
     layoutAligned();
     m_clientArea->update();
@@ -253,14 +271,20 @@ void Form::fitToScreen()
     const QRect available = screen->availableGeometry();
     m_fitted = available;
     const QMargins frame = frameExtents();
-    setZoom(zoomFor(screen));
+    // The size asked for, not the one the window has: the window system may
+    // not have carried out a resize yet.
+    QSize size = this->size();
+    if (const qreal zoom = m_zoom; zoomToFit(screen) != zoom)
+        size = m_zoomedSize;
 
     // A window the player made larger than the screen is made to fit it.
     const QSize room = available.size().shrunkBy(frame);
-    if (width() > room.width() || height() > room.height())
-        resize(std::min(width(), room.width()), std::min(height(), room.height()));
+    if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.boundedTo(room);
+        resize(size);
+    }
 
-    const QRect outer(pos(), size().grownBy(frame));
+    const QRect outer(pos(), size.grownBy(frame));
     const int x = std::clamp(outer.left(), available.left(), std::max(available.left(), available.right() + 1 - outer.width()));
     const int y = std::clamp(outer.top(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height()));
     if (QPoint(x, y) != outer.topLeft())
@@ -313,9 +337,22 @@ void Form::alignClient(QWidget *w)
 
 bool Form::event(QEvent *event)
 {
-    // Moved to another screen: fit that one.
-    if (event->type() == QEvent::ScreenChangeInternal && isVisible())
-        fitToScreen();
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+        // Moved to another screen: fit that one.
+        if (isVisible())
+            fitToScreen();
+        break;
+    case QEvent::WindowTitleChange: {
+        // The caption is the window's accessible name: assistive tools hear
+        // of its change as they do of any other name's.
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+        break;
+    }
+    default:
+        break;
+    }
     return QMainWindow::event(event);
 }
 

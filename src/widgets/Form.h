@@ -97,8 +97,12 @@ private:
     // those of the stored outer size around the client area and menu bar.
     QMargins frameExtents() const;
     int menuHeight() const;
-    // The zoom that fits the available area of screen.
+    // The zoom that fits the available area of screen, worked out with the
+    // menu bar zoomed in proportion.
     qreal zoomFor(const QScreen *screen) const;
+    // Sets the zoom that fits screen, the menu bar as it is at that zoom;
+    // returns it.
+    qreal zoomToFit(const QScreen *screen);
     void watchScreen(QScreen *screen);
     void recordDesign();
 
@@ -121,6 +125,7 @@ private:
     std::vector<Aligned> m_aligned;
     QHash<QWidget *, Design> m_design;
     int m_menuHeight = -1; // at zoom 1
+    QSize m_zoomedSize;    // the window's size at the zoom last set
     qreal m_zoom = 1;
     // The available area of the screen the window was last fitted to.
     QRect m_fitted;
