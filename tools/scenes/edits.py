@@ -21,6 +21,8 @@ a seam:
   before the area's outline, so only the light comes along;
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it;
+- erase: an object cut out by GrabCut and removed as above, so only the
+  object goes and the ground beside it keeps its lines;
 - mirror: the piece under the rectangle flipped and laid back by Poisson
   cloning;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
@@ -282,6 +284,32 @@ def remove(img, r, *keep_and_area):
     # smooth the patchwork's own seams into the ground with a Poisson pass
     piece = _rgb(filled[oy:oy + r.height, ox:ox + r.width])
     _poisson(img, r, piece, m, keep[0] if keep else None)
+
+
+def erase(img, r, box, grow, cut, *keep_and_area):
+    """Takes away the object inside `box` (left, top, right, bottom,
+    single-size picture pixels): GrabCut finds its outline (or, with cut
+    False, the ellipse inscribed in the box stands for it), which is widened
+    by `grow` single-size pixels to take its rim and shadow too, and what
+    lies inside both that outline and area m is filled from the ground
+    around it, as remove does. The ground next to the object stays as it
+    was, so an edge it stood on keeps its line."""
+    *keep, m = keep_and_area
+    b = [int(round(v * K)) for v in box]
+    if cut:
+        cut = _cut(img, b)
+    else:
+        cut = np.zeros(img.shape[:2], np.uint8)
+        cv2.ellipse(cut, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
+                    0, 0, 360, 255, -1)
+    cut = cut[r.y0:r.y1, r.x0:r.x1]
+    if grow:
+        n = 2 * int(round(grow * K)) + 1
+        cut = cv2.dilate(cut, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    m = np.minimum(cut, m)
+    if not m.any():
+        raise ValueError("the object does not reach the area")
+    remove(img, r, *keep, m)
 
 
 def mirror(img, r, axis, m):

@@ -99,11 +99,11 @@ def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
 
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
-    "Image3": ("click", "the coil of mooring rope on the bow", "grown to twice its size",
-               ("warp", ((1, 5), 1.0, (0.3, 0.12), 1, (0.32, 0.3)), RECT)),
+    "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
+               ("erase", ((168, 86, 190, 100), 0.5, False, 0.5), RECT)),
     "Image4": ("reference", "the gunwale of the near boat", "a rowlock added on it, copied from a boat behind",
                ("clone", (146.5, -55, 0.3), oval(radii=(0.5, 0.5)))),
-    "Image5": ("reference", "the shingle below the stick", "a coil of rope lying on it, copied from the bow of the near boat",
+    "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
                ("clone", (-98, -104, 0.5), oval(radii=(0.46, 0.34)))),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, copied from lower down the beach, enlarged",
                ("grow", (-97, 46, 1.4, 0.5), oval(radii=(0.42, 0.3)))),
@@ -186,7 +186,7 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
@@ -433,7 +433,9 @@ def main():
         base = load_photo(level)
         mine = [d for d in diffs if d.level == level]
         work = {"click": base[2].copy(), "reference": base[2].copy()}
-        for d in mine:
+        # objects are taken away last, so that nothing is copied from a
+        # place that has just been emptied
+        for d in sorted(mine, key=lambda d: EDITS[d.hotspot][3][0] in ("remove", "erase")):
             side, _, _, edit = EDITS[d.hotspot]
             apply_edit(work[side], d, edit)
         for side in work:
