@@ -58,8 +58,9 @@ PHOTOS = {
 # pair (left, top, right, bottom in the photograph's pixels): the small figures
 # in and beside the castle's archway and on the river boat's deck, so that no
 # person is in the pictures.
-RETOUCH = {2: [(375, 604, 386, 629), (393, 605, 405, 621), (415, 602, 426, 619), (437, 610, 446, 619)],
-           4: [(893, 728, 933, 765)]}
+RETOUCH = {2: [(374, 605, 384, 629, 0, -21), (390, 604, 409, 618, 0, -10), (414, 602, 424, 619, -21, 0),
+               (435, 608, 448, 619, 0, -8)],
+           4: [(866, 708, 934, 770, 70, 0, "rect")]}
 
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
@@ -116,8 +117,8 @@ EDITS = {
                 ("place", ((14, 318, 56, 350), 0.3, 0.36, 0.38, 0, 1.0, False), oval(centre=(0.3, 0.36), radii=(0.3, 0.5)))),
     "Image18": ("reference", "the two-light window in the turret's gable", "walled up: brick where it was",
                 ("remove", (), oval(centre=(0.53, 0.6), radii=(0.3, 0.45)))),
-    "Image19": ("click", "a window in the top row of the tower", "made narrower: stone where its left half was",
-                ("remove", (0.5,), oval(centre=(0.62, 0.5), radii=(0.56, 0.58)))),
+    "Image19": ("click", "a window in the top row of the tower", "walled up: stone where it was",
+                ("wall", (0.5,), ("box", (0.5, 0.04), (1.0, 0.92), 0))),
     "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway, a little larger",
                 ("place", ((206, 303, 216, 321), 0.5, 0.5, 1.2, 0, 1.0), oval(radii=(0.47, 0.47)))),
     # level 3: a room with a wine bottle and a glass on a pallet table, a
@@ -133,8 +134,8 @@ EDITS = {
     "Image35": ("click", "the wooden post on the right", "a paper tag pinned on it, copied from the bottle's label, smaller",
                 ("place", ((162, 85, 184, 123), 0.6, 0.5, 0.34, 90, 1.0), oval(centre=(0.6, 0.5), radii=(0.42, 0.45)))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
-    "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left, its glow a little larger",
-                ("grow", (-52, -3, 1.3, 1.0), oval(centre=(0.4, 0.7), radii=(0.3, 0.28)))),
+    "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: bare truss where it shone",
+                ("remove", (1.0,), ("ellipse", (0.81, 0.78), (0.28, 0.4), 0))),
     "Image44": ("reference", "the truss at the bridge's left end", "a round lamp shining on it, copied from a lamp by the tower",
                 ("light", ((70, 138, 88, 156), 0.5, 0.36, 0.9), oval(centre=(0.5, 0.36), radii=(0.47, 0.14)))),
     "Image45": ("click", "the dark sky under the bridge", "a small far lamp added, copied from a lamp on the bridge, smaller",
@@ -180,13 +181,13 @@ def apply_edit(work, diff, edit):
         for step in edit[1]:
             apply_edit(work, diff, step)
         return
-    op, args, (shape, centre, radii) = edit
+    op, args, (shape, centre, radii, *margin) = edit
     r = diff.editable()
     if r.empty():
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
-    m = ed.area(r2, shape, centre, radii)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour}
+    m = ed.area(r2, shape, centre, radii, *margin)
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
@@ -402,9 +403,9 @@ def credits(path):
         "level listed in `DIFFERENCES.md`. Small figures of people were first",
         "filled in from their surroundings, on both sides of the pair: in the castle",
         "photograph by its archway (ellipses in the boxes "
-        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1 in RETOUCH[2]) + "),",
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[2]) + "),",
         "and in the bridge photograph on the river boat's deck ("
-        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1 in RETOUCH[4]) + ").",
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[4]) + ").",
         "",
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
@@ -435,7 +436,7 @@ def main():
         work = {"click": base[2].copy(), "reference": base[2].copy()}
         # objects are taken away last, so that nothing is copied from a
         # place that has just been emptied
-        for d in sorted(mine, key=lambda d: EDITS[d.hotspot][3][0] in ("remove", "erase")):
+        for d in sorted(mine, key=lambda d: EDITS[d.hotspot][3][0] in ("remove", "wall", "erase")):
             side, _, _, edit = EDITS[d.hotspot]
             apply_edit(work[side], d, edit)
         for side in work:
