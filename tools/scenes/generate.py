@@ -146,15 +146,15 @@ EDITS = {
                 ("grow", (19, -23, 1.5, 0.8), oval(radii=(0.22, 0.45)))),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
-                ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
+                ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
                 ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
     "Image57": ("click", "the rinds of the grapefruit and the orange where they meet", "a pip lying across them, copied from the lemon slice on the right, smaller",
                 ("place", ((337, 291, 350, 313), 0.5, 0.45, 0.62, 0, 0.5, False), oval(centre=(0.5, 0.45), radii=(0.45, 0.44)))),
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
                 ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
-    "Image59": ("click", "the big seed of the lemon slice at the bottom", "shrunk: shorter and rounder",
-                ("warp", ((0, 0), -0.6, (0.55, 0.5), 1), RECT)),
+    "Image59": ("click", "the big seed of the lemon slice at the bottom", "turned pale inside its dark rim",
+                ("recolour", (12, (30, 40, 0.25, 0.75), 0.5, 1.9), oval(centre=(0.5, 0.5), radii=(0.5, 0.45)))),
 }
 
 
