@@ -55,9 +55,11 @@ PHOTOS = {
 }
 
 # Parts of a photograph taken out before anything else, on both sides of the
-# pair (left, top, right, bottom in the photograph's pixels): the small figures
-# in and beside the castle's archway and on the river boat's deck, so that no
-# person is in the pictures.
+# pair (left, top, right, bottom in the photograph's pixels, then the offset of
+# the piece of photograph laid over them): the small figures in and beside the
+# castle's archway, covered by the pillar, wall and doorway next to them, and
+# those on the river boat's open deck, covered by the cabin carried on to the
+# left, so that no person is in the pictures.
 RETOUCH = {2: [(374, 605, 384, 629, 0, -21), (390, 604, 409, 618, 0, -10), (414, 602, 424, 619, -21, 0),
                (435, 608, 448, 619, 0, -8)],
            4: [(866, 708, 934, 770, 70, 0, "rect")]}
@@ -339,8 +341,9 @@ def credits(path):
         "are only downloaded and unpacked into `build/asset-sources/`; nothing is",
         "installed. Each photograph is cropped to the square given below (left, top,",
         "side in the photograph's pixels), scaled with a Lanczos filter to 700 x 700",
-        "and to 350 x 350, given five differences by editing its own content (copied,",
-        "enlarged, moved, mirrored, bent or recoloured pieces of the same photograph;",
+        "and to 350 x 350, given five differences by editing its own content (objects",
+        "taken away and filled in from the ground around them; copied, enlarged, moved,",
+        "mirrored, bent or recoloured pieces of the same photograph;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
@@ -401,11 +404,13 @@ def credits(path):
         "cropped and scaled as above (the castle's crop, 580 pixels square, is",
         "enlarged to 700 for the double-size pictures), with the five edits of its",
         "level listed in `DIFFERENCES.md`. Small figures of people were first",
-        "filled in from their surroundings, on both sides of the pair: in the castle",
-        "photograph by its archway (ellipses in the boxes "
-        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[2]) + "),",
-        "and in the bridge photograph on the river boat's deck ("
-        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[4]) + ").",
+        "covered, on both sides of the pair, by the part of the same photograph",
+        "beside them: in the castle photograph by its archway (ellipses in the boxes "
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[2]) + ",",
+        "each covered by the wall, pillar or doorway next to it), and in the bridge",
+        "photograph on the river boat's open deck (the box "
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[4]) + ",",
+        "covered by the boat's own cabin, carried on to the left).",
         "",
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
