@@ -4,6 +4,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Application.h"
 #include "widgets/Fonts.h"
 #include "widgets/MenuBar.h"
@@ -40,6 +41,7 @@ TForm1::TForm1(QWidget *parent)
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPicture(QStringLiteral(":/title.jpg"));
+    Image1->setAccessibleName(QStringLiteral("Kivora－Velune"));
     Image1->setMouseTracking(true);
     connect(Image1, &Picture::mouseMoved, this, handler(this, &TForm1::Image1MouseMove));
 
@@ -52,6 +54,11 @@ TForm1::TForm1(QWidget *parent)
     Label3->setText(QStringLiteral("Go"));
     Label3->move(512, 320);
     Label3->setCursor(Qt::PointingHandCursor);
+    // Tab reaches "Go"; Return, Enter or Space then start a game.
+    Label3->setFocusPolicy(Qt::TabFocus);
+    Label3->setAccessibleName(QStringLiteral("Go"));
+    Label3->setAccessibleDescription(QStringLiteral("開始遊戲"));
+    Accessibility::setRole(Label3, QAccessible::Button);
     Label3->setMouseTracking(true);
     connect(Label3, &TextLabel::mouseMoved, this, handler(this, &TForm1::Label3MouseMove));
     connect(Label3, &TextLabel::clicked, this, handler(this, &TForm1::Label3Click));

@@ -35,6 +35,7 @@ TForm2::TForm2(QWidget *parent)
     Image1->setAutoSize(true);
     Image1->setStretch(true);
     Image1->setPicture(splashPicture);
+    Image1->setAccessibleName(QStringLiteral("Kivora"));
     alignClient(Image1);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -4,8 +4,10 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Application.h"
 #include "widgets/BevelPanel.h"
+#include "widgets/CrossHair.h"
 #include "widgets/Fonts.h"
 #include "widgets/MenuBar.h"
 #include "widgets/Picture.h"
@@ -14,6 +16,7 @@
 #include "widgets/TopStrip.h"
 
 #include <QFont>
+#include <QKeyEvent>
 
 TForm3 *Form3 = nullptr;
 
@@ -69,6 +72,20 @@ TextLabel *makeLabel(QWidget *parent, const LabelRow &row)
     return label;
 }
 
+// The countdown as assistive tools read it, with its words.
+QString countdownText(const QString &digits)
+{
+    return QStringLiteral("剩餘時間：%1 秒").arg(digits);
+}
+
+// The countdown is announced when it reaches a multiple of ten seconds
+// (every level starts on one) and at each of its last five seconds, not
+// every second: a screen reader that follows it speaks at a bearable pace.
+bool announcesCountdown(int seconds)
+{
+    return seconds % 10 == 0 || seconds <= 5;
+}
+
 QString scenePicture(int level, bool clickSet)
 {
     return QStringLiteral(":/scenes/level%1-%2.jpg")
@@ -91,20 +108,23 @@ void releaseAllScenePictures()
         releaseScenePictures(level.number);
 }
 
-Picture *makeScene(BevelPanel *panel, std::string_view name, const QString &resource)
+Picture *makeScene(BevelPanel *panel, std::string_view name, const QString &resource, bool clickSet)
 {
     auto *scene = new Picture(panel);
     scene->setObjectName(qs(name));
+    scene->setAccessibleName(clickSet ? QStringLiteral("點選組圖片") : QStringLiteral("對照組圖片"));
+    scene->setAccessibleDescription(clickSet ? QStringLiteral("用滑鼠點錯的地方") : QStringLiteral("只能用看的"));
     scene->setAutoSize(true);
     scene->setPicture(resource);
     scene->move(LevelTable::sceneOffset, LevelTable::sceneOffset);
     return scene;
 }
 
-BevelPanel *makePanel(QWidget *parent, std::string_view name, const LevelTable::Rect &rect)
+BevelPanel *makePanel(QWidget *parent, std::string_view name, const LevelTable::Rect &rect, bool clickSet)
 {
     auto *panel = new BevelPanel(lightRed, 3, parent);
     panel->setObjectName(qs(name));
+    panel->setAccessibleName(clickSet ? QStringLiteral("點選組") : QStringLiteral("對照組"));
     panel->setGeometry(rect.left, rect.top, rect.width, rect.height);
     return panel;
 }
@@ -127,7 +147,14 @@ TForm3::TForm3(QWidget *parent)
         TextLabel *label = makeLabel(clientArea(), row);
         if (label->objectName() == QLatin1String("Label2"))
             Label2 = label;
+        // The countdown's words are read with its digits.
+        if (label->objectName() == QLatin1String("Label1") || label->objectName() == QLatin1String("Label3"))
+            Accessibility::setSaidElsewhere(label);
     }
+    Label2->setAccessibleName(countdownText(Label2->text()));
+    Accessibility::setAnnounced(Label2, [](const QWidget *w) {
+        return announcesCountdown(static_cast<const TextLabel *>(w)->text().toInt());
+    });
     Splitter1 = new TopStrip(stripBlue, 5, true, clientArea());
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     alignTop(Splitter1);
@@ -151,15 +178,18 @@ TForm3::TForm3(QWidget *parent)
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &Timer::timeout, this, handler(this, &TForm3::Timer1Timer));
+
+    m_crossHair = new CrossHair(this);
 }
 
 void TForm3::buildClickPanel(const LevelTable::Level &level)
 {
-    BevelPanel *panel = makePanel(clientArea(), level.clickPanel, LevelTable::clickPanelRect);
+    BevelPanel *panel = makePanel(clientArea(), level.clickPanel, LevelTable::clickPanelRect, true);
     m_clickPanels[level.number - 1] = panel;
 
-    Picture *scene = makeScene(panel, level.clickPicture, scenePicture(level.number, true));
+    Picture *scene = makeScene(panel, level.clickPicture, scenePicture(level.number, true), true);
     connect(scene, &Picture::pressed, this, handler(this, &TForm3::Image1MouseDown));
+    m_clickScenes[level.number - 1] = scene;
 
     const auto &rows = LevelTable::differences;
     for (std::string_view name : LevelTable::markerCreationOrder) {
@@ -171,6 +201,7 @@ void TForm3::buildClickPanel(const LevelTable::Level &level)
             marker->setAutoSize(true);
             marker->setStretch(name == LevelTable::stretchedMarker);
             marker->setPicture(QStringLiteral(":/marker.gif"));
+            marker->setAccessibleName(QStringLiteral("找到的錯"));
             const LevelTable::Rect &r = rows[i].markerRect;
             marker->setGeometry(r.left, r.top, r.width, r.height);
             marker->hide();
@@ -193,9 +224,9 @@ void TForm3::buildClickPanel(const LevelTable::Level &level)
 
 void TForm3::buildReferencePanel(const LevelTable::Level &level)
 {
-    BevelPanel *panel = makePanel(clientArea(), level.referencePanel, LevelTable::referencePanelRect);
+    BevelPanel *panel = makePanel(clientArea(), level.referencePanel, LevelTable::referencePanelRect, false);
     m_referencePanels[level.number - 1] = panel;
-    makeScene(panel, level.referencePicture, scenePicture(level.number, false));
+    makeScene(panel, level.referencePicture, scenePicture(level.number, false), false);
 }
 
 int TForm3::countdown() const
@@ -206,6 +237,7 @@ int TForm3::countdown() const
 void TForm3::setCountdown(int seconds)
 {
     Label2->setText(QString::number(seconds));
+    Label2->setAccessibleName(countdownText(Label2->text()));
 }
 
 int TForm3::currentLevel() const
@@ -237,6 +269,9 @@ void TForm3::FormShow()
     }
     for (Picture *marker : m_markers)
         marker->hide();
+    m_crossHair->hide();
+    m_crossHair->setTarget(clickScene(1));
+    m_crossHair->centre();
     // Last, so that a timer the system refuses leaves a clean level 1 under
     // its error box rather than the rings of the game before.
     Timer1->setEnabled(true);
@@ -274,12 +309,55 @@ void TForm3::HotspotClick(const LevelTable::Difference &difference)
         clickPanel(level)->hide();
         referencePanel(level)->hide();
         releaseScenePictures(level);
+        m_crossHair->setTarget(clickScene(level + 1));
+        m_crossHair->centre();
     } else {
         Form3->hideForm();
         Form1->showForm();
         Timer1->setEnabled(false);
         releaseAllScenePictures();
     }
+}
+
+void TForm3::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool far = modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+    const bool others = modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier);
+    const int step = far ? 25 : 5;
+    QPoint by;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        by = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        by = {step, 0};
+        break;
+    case Qt::Key_Up:
+        by = {0, -step};
+        break;
+    case Qt::Key_Down:
+        by = {0, step};
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers)
+            break;
+        if (m_crossHair->isVisible())
+            m_crossHair->click();
+        else
+            m_crossHair->reveal();
+        return;
+    default:
+        break;
+    }
+    if (!by.isNull() && !others) {
+        m_crossHair->moveBy(by.x(), by.y());
+        m_crossHair->reveal();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 void TForm3::FormClose()

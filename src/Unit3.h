@@ -8,6 +8,7 @@
 #include <array>
 
 class BevelPanel;
+class CrossHair;
 class Picture;
 class TextLabel;
 class Timer;
@@ -48,6 +49,9 @@ public:
     Picture *hotspot(int differenceIndex) const { return m_hotspots[differenceIndex]; }
     BevelPanel *clickPanel(int level) const { return m_clickPanels[level - 1]; }
     BevelPanel *referencePanel(int level) const { return m_referencePanels[level - 1]; }
+    Picture *clickScene(int level) const { return m_clickScenes[level - 1]; }
+    // The keyboard's cross-hair over the current level's click-set picture.
+    CrossHair *crossHair() const { return m_crossHair; }
 
     TextLabel *Label2;
     TopStrip *Splitter1;
@@ -57,6 +61,9 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    // The arrow keys move the cross-hair (Shift or Ctrl: five times as far);
+    // Space, Return and Enter click where it is, or show it where hidden.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildClickPanel(const LevelTable::Level &level);
@@ -68,6 +75,8 @@ private:
     std::array<Picture *, differenceCount> m_hotspots{};
     std::array<BevelPanel *, LevelTable::levelCount> m_clickPanels{};
     std::array<BevelPanel *, LevelTable::levelCount> m_referencePanels{};
+    std::array<Picture *, LevelTable::levelCount> m_clickScenes{};
+    CrossHair *m_crossHair = nullptr;
 };
 
 extern TForm3 *Form3;

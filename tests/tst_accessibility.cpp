@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "widgets/Accessibility.h"
 #include "widgets/BevelPanel.h"
+#include "widgets/CrossHair.h"
 #include "widgets/Picture.h"
 #include "widgets/TextLabel.h"
 
@@ -73,6 +74,7 @@ private slots:
     void noToolFindsAHotspotOrACoveredLevel_data();
     void noToolFindsAHotspotOrACoveredLevel();
     void noNotificationLeavesAboutWhatIsKept();
+    void aLevelChangeIsTheWindowsNameChange();
     void stageWindowDescribesWhatThePlayerSees();
     void menuEntriesHaveNamesAndAccessKeys_data();
     void menuEntriesHaveNamesAndAccessKeys();
@@ -118,19 +120,36 @@ void TestAccessibility::noToolFindsAHotspotOrACoveredLevel_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("found");
-    QTest::newRow("level 1, nothing found") << 1 << 0;
-    QTest::newRow("level 1, three rings shown") << 1 << 3;
-    QTest::newRow("level 2") << 2 << 0;
-    QTest::newRow("level 3, one ring shown") << 3 << 1;
-    QTest::newRow("level 4") << 4 << 0;
-    QTest::newRow("level 5, four rings shown") << 5 << 4;
+    // The keyboard's cross-hair shown over the first unfound hotspot.
+    QTest::addColumn<bool>("crossHair");
+    QTest::newRow("level 1, nothing found") << 1 << 0 << false;
+    QTest::newRow("level 1, three rings shown") << 1 << 3 << false;
+    QTest::newRow("level 2") << 2 << 0 << false;
+    QTest::newRow("level 3, one ring shown") << 3 << 1 << false;
+    QTest::newRow("level 4") << 4 << 0 << false;
+    QTest::newRow("level 5, four rings shown") << 5 << 4 << false;
+    QTest::newRow("level 1, cross-hair on a hotspot") << 1 << 0 << true;
+    QTest::newRow("level 3, one ring, cross-hair on a hotspot") << 3 << 1 << true;
 }
 
 void TestAccessibility::noToolFindsAHotspotOrACoveredLevel()
 {
     QFETCH(int, level);
     QFETCH(int, found);
+    QFETCH(bool, crossHair);
     playTo(level, found);
+    CrossHair *hair = Form3->crossHair();
+    int underHair = -1;
+    if (crossHair) {
+        for (std::size_t i = 0; i < LevelTable::differences.size() && underHair < 0; ++i) {
+            if (LevelTable::differences[i].level == level && Form3->marker(int(i))->isHidden())
+                underHair = int(i);
+        }
+        QTest::keyClick(Form3, Qt::Key_Right);
+        const QPoint spot = Form3->hotspot(underHair)->geometry().center();
+        hair->setPosition(spot - QPoint(LevelTable::sceneOffset, LevelTable::sceneOffset));
+        QVERIFY(hair->isVisible());
+    }
 
     QList<Seen> seen;
     walk(accessibleOf(Form3), seen);
@@ -183,6 +202,19 @@ void TestAccessibility::noToolFindsAHotspotOrACoveredLevel()
         }
     }
 
+    // Nor of the cross-hair, which gives nothing away about what it is over.
+    QVERIFY(!objects.contains(hair));
+    QAccessibleInterface *hairIface = accessibleOf(hair);
+    QVERIFY(!hairIface || !hairIface->isValid());
+    if (crossHair) {
+        const QPoint at = screenRect(Form3->hotspot(underHair)).center();
+        for (QAccessibleInterface *iface = accessibleOf(Form3); iface; iface = iface->childAt(at.x(), at.y())) {
+            QVERIFY(iface->object() != hair && iface->object() != Form3->hotspot(underHair));
+            if (iface->object() == panel)
+                QVERIFY(expected.contains(iface->childAt(at.x(), at.y())->object()));
+        }
+    }
+
     // Asking what lies under a hotspot's centre answers what the eye sees
     // there: the picture, or the ring once found.
     for (std::size_t i = 0; i < LevelTable::differences.size(); ++i) {
@@ -215,6 +247,24 @@ void TestAccessibility::noNotificationLeavesAboutWhatIsKept()
         QCOMPARE(forwards(Form3->referencePanel(level)->findChild<Picture *>()), level <= 2);
     }
     QVERIFY(forwards(Form3->Label2));
+    QTest::keyClick(Form3, Qt::Key_Left);
+    QVERIFY(Form3->crossHair()->isVisible());
+    QVERIFY(!forwards(Form3->crossHair()));
+}
+
+void TestAccessibility::aLevelChangeIsTheWindowsNameChange()
+{
+    // (The notification itself leaves through QAccessible::updateAccessibility,
+    // which offscreen, with no assistive tool listening, goes nowhere.)
+    playTo(1, 4);
+    QAccessibleInterface *window = accessibleOf(Form3);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Kivora 第一關"));
+    QTest::mouseClick(Form3->hotspot(4), Qt::LeftButton);
+    QCOMPARE(Form3->currentLevel(), 2);
+    QCOMPARE(window->text(QAccessible::Name), QString("Kivora  第二關"));
+    QAccessibleEvent renamed(Form3, QAccessible::NameChanged);
+    QVERIFY(Accessibility::forwards(&renamed));
 }
 
 void TestAccessibility::stageWindowDescribesWhatThePlayerSees()

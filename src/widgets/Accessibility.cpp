@@ -3,75 +3,29 @@
 #include "Accessibility.h"
 
 #include "BevelPanel.h"
-#include "LevelTable.h"
+#include "CrossHair.h"
+#include "Form.h"
 #include "Picture.h"
 #include "TextLabel.h"
 #include "TopStrip.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QMetaObject>
 
 namespace {
 
-enum class Kind {
-    Plain,     // Qt's own description
-    Hidden,    // said by another component already
-    Button,    // a text label that acts when clicked
-    Countdown, // the countdown digits, read with their words
-    Graphic,   // a picture with a name
-    Group,     // a level panel with a name
-};
+const char roleProperty[] = "kivoraAccessibleRole";
+const char saidElsewhereProperty[] = "kivoraSaidElsewhere";
 
-struct Description {
-    Kind kind = Kind::Plain;
-    QString name;
-    QString description;
-};
-
-QString qs(std::string_view text)
+QHash<const QObject *, std::function<bool(const QWidget *)>> &announcementRules()
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    static QHash<const QObject *, std::function<bool(const QWidget *)>> rules;
+    return rules;
 }
 
-// The descriptions, by the window's and the component's objectName.
-Description describe(const QWidget *w)
-{
-    const QString window = w->window()->objectName();
-    const QString name = w->objectName();
-    if (window == QLatin1String("Form1")) {
-        if (name == QLatin1String("Label3"))
-            return {Kind::Button, QStringLiteral("Go"), QStringLiteral("開始遊戲")};
-        if (name == QLatin1String("Image1"))
-            return {Kind::Graphic, QStringLiteral("Kivora－Velune"), {}};
-    } else if (window == QLatin1String("Form2")) {
-        if (name == QLatin1String("Image1"))
-            return {Kind::Graphic, QStringLiteral("Kivora"), {}};
-    } else if (window == QLatin1String("Form3")) {
-        if (name == QLatin1String("Label2"))
-            return {Kind::Countdown, {}, {}};
-        if (name == QLatin1String("Label1") || name == QLatin1String("Label3"))
-            return {Kind::Hidden, {}, {}};
-        for (const LevelTable::Level &level : LevelTable::levels) {
-            if (name == qs(level.clickPanel))
-                return {Kind::Group, QStringLiteral("點選組"), {}};
-            if (name == qs(level.referencePanel))
-                return {Kind::Group, QStringLiteral("對照組"), {}};
-            if (name == qs(level.clickPicture))
-                return {Kind::Graphic, QStringLiteral("點選組圖片"), QStringLiteral("用滑鼠點錯的地方")};
-            if (name == qs(level.referencePicture))
-                return {Kind::Graphic, QStringLiteral("對照組圖片"), QStringLiteral("只能用看的")};
-        }
-        for (const LevelTable::Difference &difference : LevelTable::differences) {
-            if (name == qs(difference.marker))
-                return {Kind::Graphic, QStringLiteral("找到的錯"), {}};
-        }
-    }
-    return {};
-}
-
-// A level panel lies under a later-created one of the same place: the panels
-// are opaque, so nothing of it can be seen.
+// A panel lies under a later-created one of the same place: the panels are
+// opaque, so nothing of it can be seen.
 bool isCovered(const QWidget *w)
 {
     const QWidget *parent = w->parentWidget();
@@ -96,23 +50,23 @@ bool isComponentExposed(const QWidget *w)
         if (picture->picture().isEmpty() || picture->isHidden())
             return false;
     }
-    if (qobject_cast<const TopStrip *>(w))
+    if (qobject_cast<const TopStrip *>(w) || qobject_cast<const CrossHair *>(w))
         return false;
-    if (describe(w).kind == Kind::Hidden)
+    if (w->property(saidElsewhereProperty).toBool())
         return false;
     return !isCovered(w);
 }
 
-// The game's components as assistive tools see them. Everything is worked
-// out when asked, since an interface can be made before its component has
-// its name or picture. A component that is not exposed answers like one that
-// is gone. A container lists only its exposed, unhidden children, in
-// stacking order.
+// The game's windows and components as assistive tools see them. Everything
+// is worked out when asked, since an interface can be made before its
+// component has its name or picture. A component that is not exposed
+// answers like one that is gone. A container lists only its exposed, unhidden
+// children, in stacking order.
 class GameAccessible : public QAccessibleWidget
 {
 public:
     explicit GameAccessible(QWidget *w)
-        : QAccessibleWidget(w)
+        : QAccessibleWidget(w, w->isWindow() ? QAccessible::Window : QAccessible::Client)
     {
     }
 
@@ -124,12 +78,16 @@ public:
     QAccessible::Role role() const override
     {
         const QWidget *w = widget();
+        if (const QVariant declared = w->property(roleProperty); declared.isValid())
+            return QAccessible::Role(declared.toInt());
+        if (w->isWindow())
+            return QAccessible::Window;
         if (qobject_cast<const Picture *>(w))
             return QAccessible::Graphic;
         if (qobject_cast<const BevelPanel *>(w))
             return QAccessible::Grouping;
         if (qobject_cast<const TextLabel *>(w))
-            return describe(w).kind == Kind::Button ? QAccessible::Button : QAccessible::StaticText;
+            return QAccessible::StaticText;
         if (qobject_cast<const TopStrip *>(w))
             return QAccessible::Separator;
         return QAccessible::Client;
@@ -152,19 +110,10 @@ public:
         if (!isValid())
             return {};
         const QWidget *w = widget();
-        const Description d = describe(w);
-        if (t == QAccessible::Name) {
-            if (!w->accessibleName().isEmpty())
-                return w->accessibleName();
-            if (d.kind == Kind::Countdown)
-                return Accessibility::countdownText(static_cast<const TextLabel *>(w)->text());
-            if (!d.name.isEmpty())
-                return d.name;
+        if (t == QAccessible::Name && w->accessibleName().isEmpty()) {
             if (const auto *label = qobject_cast<const TextLabel *>(w))
                 return label->text();
         }
-        if (t == QAccessible::Description && w->accessibleDescription().isEmpty() && !d.description.isEmpty())
-            return d.description;
         return QAccessibleWidget::text(t);
     }
 
@@ -200,7 +149,7 @@ public:
 
     QStringList actionNames() const override
     {
-        if (isValid() && describe(widget()).kind == Kind::Button)
+        if (isValid() && role() == QAccessible::Button)
             return {pressAction()};
         return {};
     }
@@ -230,8 +179,8 @@ private:
 
 bool isClientArea(const QWidget *w)
 {
-    return w->objectName() == QLatin1String("clientArea") && w->parentWidget()
-           && w->parentWidget()->isWindow();
+    return w->parentWidget() && w->parentWidget()->isWindow()
+           && qobject_cast<const Form *>(w->parentWidget()) && static_cast<const Form *>(w->parentWidget())->clientArea() == w;
 }
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
@@ -239,8 +188,9 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *w = static_cast<QWidget *>(object);
-    if (className == QLatin1String("Picture") || className == QLatin1String("BevelPanel")
-        || className == QLatin1String("TextLabel") || className == QLatin1String("TopStrip")
+    if (className == QLatin1String("Form") || className == QLatin1String("Picture")
+        || className == QLatin1String("BevelPanel") || className == QLatin1String("TextLabel")
+        || className == QLatin1String("TopStrip") || className == QLatin1String("CrossHair")
         || (className == QLatin1String("QWidget") && isClientArea(w)))
         return new GameAccessible(w);
     return nullptr;
@@ -257,12 +207,6 @@ void filteredUpdate(QAccessibleEvent *event)
     QAccessible::installUpdateHandler(&filteredUpdate);
 }
 
-bool isCountdown(const QObject *o)
-{
-    return o && o->isWidgetType() && qobject_cast<const TextLabel *>(o)
-           && describe(static_cast<const QWidget *>(o)).kind == Kind::Countdown;
-}
-
 } // namespace
 
 namespace Accessibility {
@@ -271,6 +215,24 @@ void install()
 {
     QAccessible::installFactory(&factory);
     QAccessible::installUpdateHandler(&filteredUpdate);
+}
+
+void setRole(QWidget *w, QAccessible::Role role)
+{
+    w->setProperty(roleProperty, int(role));
+}
+
+void setSaidElsewhere(QWidget *w)
+{
+    w->setProperty(saidElsewhereProperty, true);
+}
+
+void setAnnounced(QWidget *w, std::function<bool(const QWidget *)> when)
+{
+    auto &rules = announcementRules();
+    if (!rules.contains(w))
+        QObject::connect(w, &QObject::destroyed, [](QObject *gone) { announcementRules().remove(gone); });
+    rules.insert(w, std::move(when));
 }
 
 bool isExposed(const QWidget *w)
@@ -282,32 +244,25 @@ bool isExposed(const QWidget *w)
     return true;
 }
 
-bool announcesCountdown(int seconds)
-{
-    return seconds % 10 == 0 || seconds <= 5;
-}
-
 bool forwards(QAccessibleEvent *event)
 {
     QObject *o = event->object();
-    if (o && o->isWidgetType() && !isExposed(static_cast<QWidget *>(o)))
+    if (!o || !o->isWidgetType())
+        return true;
+    const auto *w = static_cast<QWidget *>(o);
+    if (!isExposed(w))
         return false;
-    if (isCountdown(o)) {
-        switch (event->type()) {
-        case QAccessible::NameChanged:
-        case QAccessible::TextUpdated:
-        case QAccessible::ValueChanged:
-            return announcesCountdown(static_cast<TextLabel *>(o)->text().toInt());
-        default:
-            break;
-        }
+    switch (event->type()) {
+    case QAccessible::NameChanged:
+    case QAccessible::TextUpdated:
+    case QAccessible::ValueChanged:
+        if (const auto rule = announcementRules().constFind(o); rule != announcementRules().cend())
+            return (*rule)(w);
+        break;
+    default:
+        break;
     }
     return true;
-}
-
-QString countdownText(const QString &digits)
-{
-    return QStringLiteral("剩餘時間：%1 秒").arg(digits);
 }
 
 } // namespace Accessibility

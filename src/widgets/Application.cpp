@@ -5,9 +5,11 @@
 #include "Accessibility.h"
 #include "FirstPaint.h"
 #include "Form.h"
+#include "WebOpener.h"
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 Application::Application(int &argc, char **argv)
@@ -20,6 +22,35 @@ Application::Application(int &argc, char **argv)
     setApplicationName(applicationId());
     setDesktopFileName(applicationId());
     Accessibility::install();
+    installEventFilter(this);
+    // Web addresses go to the desktop from a worker thread: the game never
+    // waits for a browser to start.
+    WebOpener::install(this);
+}
+
+bool Application::keyRepeats(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->isAutoRepeat() && !keyRepeats(key->key())) {
+            // Accepted, so that no shortcut is looked for either.
+            key->accept();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 QString Application::applicationId()

@@ -62,6 +62,15 @@ public:
     static void reportError(const QString &message);
     static void showMessage(const QString &text);
 
+    // Whether holding the key down repeats it: only the arrow keys do.
+    static bool keyRepeats(int key);
+
+protected:
+    // Drops every auto-repeated key event of a key that does not repeat,
+    // before it reaches a shortcut, an access key or a window, so that a held
+    // key runs its command once.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QPointer<Form> m_mainForm;
     QIcon m_programIcon;

@@ -2,8 +2,12 @@
 // SPDX-FileCopyrightText: Kivora developers
 #include "BevelPanel.h"
 
+#include "Form.h"
+
 #include <QPainter>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 BevelPanel::BevelPanel(const QColor &fill, int bevelWidth, QWidget *parent)
     : QFrame(parent)
@@ -22,8 +26,10 @@ void BevelPanel::paintEvent(QPaintEvent *)
 {
     // Both bevels are drawn in the palette's shadow and highlight colours, so
     // the frame looks the same whatever widget style is in use.
+    // In a zoomed window the bevels are zoomed too, at least a pixel each.
+    const int bevel = std::max(1, qRound(m_bevelWidth * Form::zoomOf(this)));
     QPainter painter(this);
-    qDrawShadePanel(&painter, rect(), palette(), true, m_bevelWidth);
+    qDrawShadePanel(&painter, rect(), palette(), true, bevel);
     const QBrush fill(m_fill);
-    qDrawShadePanel(&painter, contentsRect(), palette(), false, m_bevelWidth, &fill);
+    qDrawShadePanel(&painter, rect().marginsRemoved({bevel, bevel, bevel, bevel}), palette(), false, bevel, &fill);
 }

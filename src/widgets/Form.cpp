@@ -6,14 +6,35 @@
 #include "Memory.h"
 #include "Picture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHideEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+int zoomed(int length, qreal zoom)
+{
+    return qRound(length * zoom);
+}
+
+// Each edge scaled on its own, so that neighbouring rectangles stay
+// neighbours and a rectangle keeps its place over the picture beneath it.
+QRect zoomed(const QRect &r, qreal zoom)
+{
+    return QRect(QPoint(zoomed(r.left(), zoom), zoomed(r.top(), zoom)),
+                 QPoint(zoomed(r.left() + r.width(), zoom) - 1, zoomed(r.top() + r.height(), zoom) - 1));
+}
+
+} // namespace
 
 Form::Form(const QSize &clientSize, const QSize &outerSize, QWidget *parent)
     : QMainWindow(parent)
@@ -28,6 +49,9 @@ Form::Form(const QSize &clientSize, const QSize &outerSize, QWidget *parent)
     resize(clientSize);
     if (auto *app = Application::instance())
         app->registerForm(this);
+    for (QScreen *screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, &Form::watchScreen);
 }
 
 bool Form::isMainForm() const
@@ -54,13 +78,31 @@ void Form::showForm()
         if (!m_shownBefore) {
             // The menu bar exists only once a form has added one; size the
             // window so the client area keeps its stored size below it.
-            const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-            resize(m_clientSize.width(), m_clientSize.height() + menuHeight);
-            if (const QScreen *screen = QGuiApplication::primaryScreen())
-                move(screen->geometry().topLeft() + centredPosition(screen->geometry().size(), m_outerSize));
+            resize(m_clientSize.width(), m_clientSize.height() + menuHeight());
+            if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+                const QMargins frame = frameExtents();
+                zoomToFit(screen);
+                // At the stored size the stored outer size is centred; a
+                // window drawn smaller is centred at the size it has.
+                const QSize outer = m_zoom == 1 ? m_outerSize : m_zoomedSize.grownBy(frame);
+                move(screen->geometry().topLeft() + centredPosition(screen->geometry().size(), outer));
+            }
             m_shownBefore = true;
         }
+        // A later showing keeps the place the window had, also where the
+        // player moved it partly off the screen, unless the screen changed
+        // while the window was hidden.
+        const QScreen *screen = this->screen();
+        const bool firstShowing = !m_fitted.isValid();
+        if (firstShowing || (screen && screen->availableGeometry() != m_fitted))
+            fitToScreen();
         show();
+        // Once the window system has framed the window its real frame is
+        // known: check the fit of the first showing again with it.
+        if (QWindow *handle = windowHandle(); handle && firstShowing) {
+            m_fitAfterExpose = true;
+            handle->installEventFilter(this);
+        }
     }
     raise();
     activateWindow();
@@ -113,22 +155,216 @@ void Form::letGoOfWhatCanBeRebuilt()
     Memory::returnFreeHeap();
 }
 
+qreal Form::zoomOf(const QWidget *w)
+{
+    const auto *form = w ? qobject_cast<const Form *>(w->window()) : nullptr;
+    return form ? form->zoom() : 1;
+}
+
+qreal Form::fittingZoom(const QSize &content, const QSize &available, const QSize &frame, qreal dpr)
+{
+    const qreal across = qreal(available.width() - frame.width()) / content.width();
+    const qreal down = qreal(available.height() - frame.height()) / content.height();
+    const qreal fit = std::min(across, down);
+    if (fit >= 1)
+        return 1;
+    const qreal scale = std::floor(fit * dpr * 100 + 1e-9) / 100;
+    return std::max(scale, 0.01) / dpr;
+}
+
+qreal Form::zoomFor(const QScreen *screen) const
+{
+    if (m_menuHeight < 0)
+        const_cast<Form *>(this)->m_menuHeight = menuHeight();
+    const QMargins frame = frameExtents();
+    return fittingZoom(QSize(m_clientSize.width(), m_clientSize.height() + m_menuHeight),
+                       screen->availableGeometry().size(),
+                       QSize(frame.left() + frame.right(), frame.top() + frame.bottom()), screen->devicePixelRatio());
+}
+
+qreal Form::zoomToFit(const QScreen *screen)
+{
+    // The menu bar's height does not shrink in proportion to its font: the
+    // window at the zoom worked out is measured and, while it is too tall,
+    // zoomed down a hundredth of the screen's scale at a time.
+    const qreal dpr = screen->devicePixelRatio();
+    const QMargins frame = frameExtents();
+    const int room = screen->availableGeometry().height() - frame.top() - frame.bottom();
+    qreal zoom = zoomFor(screen);
+    setZoom(zoom);
+    while (zoom < 1 && m_zoomedSize.height() > room && zoom * dpr > 0.015) {
+        zoom = (std::round(zoom * dpr * 100) - 1) / (100 * dpr);
+        setZoom(zoom);
+    }
+    return m_zoom;
+}
+
+void Form::recordDesign()
+{
+    for (QWidget *w : m_clientArea->findChildren<QWidget *>()) {
+        const QRect rect(w->mapTo(m_clientArea, QPoint(0, 0)), w->size());
+        m_design.insert(w, {rect, w->testAttribute(Qt::WA_SetFont), w->font()});
+    }
+}
+
+void Form::setZoom(qreal zoom)
+{
+    if (zoom == m_zoom)
+        return;
+    if (m_design.isEmpty())
+        recordDesign();
+    if (m_menuHeight < 0)
+        m_menuHeight = menuHeight();
+    m_zoom = zoom;
+    if (QWidget *menu = menuWidget()) {
+        QFont font = QApplication::font(menu);
+        if (zoom != 1 && font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, zoomed(font.pixelSize(), zoom)));
+        else if (zoom != 1)
+            font.setPointSizeF(font.pointSizeF() * zoom);
+        menu->setFont(font);
+    }
+    for (auto it = m_design.cbegin(); it != m_design.cend(); ++it) {
+        if (!it->ownFont)
+            continue;
+        QFont font = it->font;
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, zoomed(font.pixelSize(), zoom)));
+        else
+            font.setPointSizeF(font.pointSizeF() * zoom);
+        it.key()->setFont(font);
+    }
+    const auto isAligned = [this](const QWidget *w) {
+        return std::any_of(m_aligned.cbegin(), m_aligned.cend(), [w](const Aligned &a) { return a.widget == w; });
+    };
+    for (auto it = m_design.cbegin(); it != m_design.cend(); ++it) {
+        QWidget *w = it.key();
+        if (isAligned(w))
+            continue;
+        const auto parent = m_design.constFind(w->parentWidget());
+        const QPoint origin = parent == m_design.cend() ? QPoint() : zoomed(parent->rect, zoom).topLeft();
+        const QRect rect = zoomed(it->rect, zoom).translated(-origin);
+        // A label sizes itself to its text in its zoomed font.
+        if (qobject_cast<QLabel *>(w))
+            w->move(rect.topLeft());
+        else
+            w->setGeometry(rect);
+    }
+    const QSize client(zoomed(m_clientSize.width(), zoom), zoomed(m_clientSize.height(), zoom));
+    m_zoomedSize = QSize(client.width(), client.height() + (zoom == 1 ? m_menuHeight : menuHeight()));
+    if (minimumSize() == maximumSize())
+        setFixedSize(m_zoomedSize);
+    else
+        resize(m_zoomedSize);
+    m_clientArea->resize(client);
+    layoutAligned();
+    m_clientArea->update();
+}
+
+void Form::fitToScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    m_fitted = available;
+    const QMargins frame = frameExtents();
+    // The size asked for, not the one the window has: the window system may
+    // not have carried out a resize yet.
+    QSize size = this->size();
+    if (const qreal zoom = m_zoom; zoomToFit(screen) != zoom)
+        size = m_zoomedSize;
+
+    // A window the player made larger than the screen is made to fit it.
+    const QSize room = available.size().shrunkBy(frame);
+    if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.boundedTo(room);
+        resize(size);
+    }
+
+    const QRect outer(pos(), size.grownBy(frame));
+    const int x = std::clamp(outer.left(), available.left(), std::max(available.left(), available.right() + 1 - outer.width()));
+    const int y = std::clamp(outer.top(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != outer.topLeft())
+        move(x, y);
+}
+
+QMargins Form::frameExtents() const
+{
+    if (m_shownBefore && frameGeometry() != geometry()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    }
+    // The stored outer size: frame and menu bar around the client area, the
+    // frame as thick at the sides as at the bottom.
+    const int across = std::max(0, m_outerSize.width() - m_clientSize.width());
+    const int menu = m_menuHeight >= 0 ? m_menuHeight : menuHeight();
+    const int down = std::max(0, m_outerSize.height() - m_clientSize.height() - menu);
+    const int side = std::min(across / 2, down);
+    return {side, down - side, across - side, side};
+}
+
+int Form::menuHeight() const
+{
+    return menuWidget() ? menuWidget()->sizeHint().height() : 0;
+}
+
+void Form::watchScreen(QScreen *screen)
+{
+    const auto refit = [this, screen] {
+        if (isVisible() && this->screen() == screen)
+            fitToScreen();
+    };
+    connect(screen, &QScreen::geometryChanged, this, refit);
+    connect(screen, &QScreen::availableGeometryChanged, this, refit);
+}
+
 void Form::alignTop(QWidget *w)
 {
-    m_aligned.push_back({w, false});
+    m_aligned.push_back({w, false, w->height()});
     layoutAligned();
 }
 
 void Form::alignClient(QWidget *w)
 {
-    m_aligned.push_back({w, true});
+    m_aligned.push_back({w, true, 0});
     layoutAligned();
+}
+
+bool Form::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+        // Moved to another screen: fit that one.
+        if (isVisible())
+            fitToScreen();
+        break;
+    case QEvent::WindowTitleChange: {
+        // The caption is the window's accessible name: assistive tools hear
+        // of its change as they do of any other name's.
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
 }
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_clientArea && event->type() == QEvent::Resize)
         layoutAligned();
+    if (m_fitAfterExpose && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        m_fitAfterExpose = false;
+        watched->removeEventFilter(this);
+        fitToScreen();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -138,8 +374,9 @@ void Form::layoutAligned()
     int top = 0;
     for (const Aligned &a : m_aligned) {
         if (!a.fill) {
-            a.widget->setGeometry(0, top, area.width(), a.widget->height());
-            top += a.widget->height();
+            const int height = std::max(1, zoomed(a.height, m_zoom));
+            a.widget->setGeometry(0, top, area.width(), height);
+            top += height;
         }
     }
     for (const Aligned &a : m_aligned) {

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Kivora developers
 #include "Picture.h"
 
+#include "Form.h"
 #include "Memory.h"
 
 #include <QFile>
@@ -165,19 +166,18 @@ void squeezeInPlace(QImage &image, QSize size)
     }
 }
 
-// The picture as drawn on a device of pixel ratio dpr over a logical size:
+// The picture as drawn on a device of pixel ratio dpr over `device` pixels:
 // the double rendition where dpr > 1 and one exists, otherwise the picture
 // itself; taken pixel for pixel where it has exactly the device size needed.
 // Otherwise it is scaled once, ahead of the paint, so that no paint rescales
-// it: at ratio 1 by keeping or dropping whole rows and columns (in place,
-// when shrinking), at denser ratios smoothly. Each rendition is shared by all
+// it: smoothly where `smooth` is set, otherwise by keeping or dropping whole
+// rows and columns (in place, when shrinking). Each rendition is shared by all
 // components that draw the same picture at the same size, and a picture
 // decoded only to be scaled is not kept beside its rendition.
-Rendition rendition(const QString &resource, QSize logical, qreal dpr)
+Rendition rendition(const QString &resource, QSize device, qreal dpr, bool smooth)
 {
     const bool useDouble = dpr > 1 && hasDoubleRendition(resource);
     const QString file = useDouble ? doubleRendition(resource) : resource;
-    const QSize device = (QSizeF(logical) * dpr).toSize();
     const QRect whole(QPoint(0, 0), device);
 
     auto &pictures = decodedPictures();
@@ -198,11 +198,10 @@ Rendition rendition(const QString &resource, QSize logical, qreal dpr)
         image = decoded->toImage();
     }
     const bool shrinks = image.width() >= device.width() && image.height() >= device.height();
-    if (dpr == 1 && shrinks && image.depth() == 32) {
+    if (!smooth && shrinks && image.depth() == 32) {
         squeezeInPlace(image, device);
     } else if (image.size() != device) {
-        image = image.scaled(device, Qt::IgnoreAspectRatio,
-                             dpr == 1 ? Qt::FastTransformation : Qt::SmoothTransformation);
+        image = image.scaled(device, Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(dpr);
@@ -295,13 +294,22 @@ void Picture::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     const qreal dpr = painter.device()->devicePixelRatio();
-    if (dpr == 1 && !m_stretch) {
+    const qreal zoom = Form::zoomOf(this);
+    if (dpr == 1 && zoom == 1 && !m_stretch) {
         painter.drawPixmap(0, 0, decoded(m_resource));
         return;
     }
+    // In a zoomed window the picture is drawn at its zoomed size: one that
+    // sizes itself to its picture fills its (zoomed) rectangle exactly.
+    QSizeF logical = m_pictureSize;
+    if (m_stretch || (zoom != 1 && m_autoSize))
+        logical = size();
+    else if (zoom != 1)
+        logical = QSizeF(m_pictureSize) * zoom;
     // The rendition already has the device size, so it is drawn unscaled
     // from a device pixel, never resampled again by the painter.
-    const Rendition shown = rendition(m_resource, m_stretch ? size() : m_pictureSize, dpr);
+    const QSize device = (logical * dpr).toSize();
+    const Rendition shown = rendition(m_resource, device, dpr, dpr != 1 || zoom != 1);
     painter.drawPixmap(QPointF(0, 0), shown.pixmap, QRectF(shown.source));
 }
 

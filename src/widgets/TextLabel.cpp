@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: Kivora developers
 #include "TextLabel.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 TextLabel::TextLabel(QWidget *parent)
     : QLabel(parent)
@@ -49,6 +51,27 @@ void TextLabel::changeEvent(QEvent *event)
 void TextLabel::mousePressEvent(QMouseEvent *event)
 {
     m_leftDown = event->button() == Qt::LeftButton;
+    if (m_focusCue) {
+        m_focusCue = false;
+        update();
+    }
+}
+
+void TextLabel::focusInEvent(QFocusEvent *event)
+{
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_focusCue = true;
+    QLabel::focusInEvent(event);
+}
+
+void TextLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus() || !m_focusCue)
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(fontColor(), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
 void TextLabel::mouseReleaseEvent(QMouseEvent *event)

@@ -6,7 +6,8 @@
 #include <QLabel>
 
 // A one-line text on an opaque box that sizes itself to its text, in its own
-// font and colour. Its top-left corner stays put when the text changes.
+// font and colour. Its top-left corner stays put when the text changes. One
+// that takes the focus marks it when it came by the keyboard.
 class TextLabel : public QLabel
 {
     Q_OBJECT
@@ -28,7 +29,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_leftDown = false;
+    // Whether the focus came by the keyboard: only then is it marked, with
+    // a dotted frame inside the box.
+    bool m_focusCue = false;
 };

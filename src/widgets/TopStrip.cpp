@@ -25,12 +25,14 @@ void TopStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_color);
-    if (!m_bevelled || height() < 5)
+    if (!m_bevelled)
         return;
+    // Five rows, each a fifth of the strip: a pixel at the stored height.
+    const qreal row = height() / 5.0;
     const QColor shadow = palette().color(QPalette::Dark);
-    painter.fillRect(0, 0, width(), 1, shadow);
-    painter.fillRect(0, 2, width(), 1, shadow);
-    painter.fillRect(0, height() - 1, width(), 1, palette().color(QPalette::Light));
+    painter.fillRect(QRectF(0, 0, width(), row), shadow);
+    painter.fillRect(QRectF(0, 2 * row, width(), row), shadow);
+    painter.fillRect(QRectF(0, 4 * row, width(), row), palette().color(QPalette::Light));
 }
 
 void TopStrip::mouseMoveEvent(QMouseEvent *event)
