@@ -13,14 +13,23 @@
 //       plays a whole game through every level, painting each level as it
 //       comes up, then starts a second game and paints its first level.
 //       Prints the paint time and decodes of both first stage paints.
+//   bench_startup reshow splash|title|stage
+//       builds all three windows, shows the named one on the screen, hides
+//       it (it lets go of its backing store and pictures) and shows it
+//       again as the game does: About, the return from a game, the next
+//       game. Prints the time from that show until it is painted on the
+//       screen, wall and CPU milliseconds, and how many pictures it decoded.
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "widgets/Application.h"
+#include "widgets/FirstPaint.h"
 #include "widgets/Fonts.h"
 #include "widgets/Picture.h"
+#include "widgets/Timer.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <time.h>
 
@@ -146,6 +155,44 @@ int again()
     return 0;
 }
 
+// Shows the window and runs the event loop until it is on the screen.
+void showAndWaitForPaint(Form *window)
+{
+    QEventLoop loop;
+    afterFirstPaint(window, [&loop] { loop.quit(); });
+    window->showForm();
+    loop.exec();
+}
+
+// The measured show, on its own so that a profiler can be pointed at it.
+[[gnu::noinline]] Timed showAgain(Form *window)
+{
+    return timed([&] { showAndWaitForPaint(window); });
+}
+
+int reshow(const QByteArray &which)
+{
+    Windows windows(true);
+    Form *window = which == "splash" ? static_cast<Form *>(Form2)
+                 : which == "title"  ? static_cast<Form *>(Form1)
+                 : which == "stage"  ? static_cast<Form *>(Form3)
+                                     : nullptr;
+    if (!window) {
+        std::fprintf(stderr, "bench_startup reshow: splash, title or stage\n");
+        return 2;
+    }
+    // The hand-over is not part of what is measured.
+    Form2->Timer1->setEnabled(false);
+    showAndWaitForPaint(window);
+    window->hideForm();
+    QCoreApplication::processEvents();
+    const int before = Picture::decodeCount();
+    const Timed shown = showAgain(window);
+    std::printf("%s reshow %.2f %.2f decodes %d\n", which.constData(), shown.wall, shown.cpu,
+                Picture::decodeCount() - before);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -156,6 +203,8 @@ int main(int argc, char *argv[])
         return cold(argv[2]);
     if (mode == "again")
         return again();
-    std::fprintf(stderr, "usage: bench_startup cold splash|title|stage|empty | again\n");
+    if (mode == "reshow" && argc > 2)
+        return reshow(argv[2]);
+    std::fprintf(stderr, "usage: bench_startup cold splash|title|stage|empty | again | reshow splash|title|stage\n");
     return 2;
 }

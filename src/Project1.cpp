@@ -6,6 +6,7 @@
 #include "Unit3.h"
 #include "widgets/Application.h"
 #include "widgets/FirstPaint.h"
+#include "widgets/Memory.h"
 #include "widgets/Fonts.h"
 #include "widgets/PlatformCheck.h"
 #include "widgets/Timer.h"
@@ -38,6 +39,7 @@ void exitAfterFirstPaintIfAsked(QWidget *window, const char *name)
 
 int main(int argc, char *argv[])
 {
+    Memory::giveLargeBlocksTheirOwnPages();
     // Without a usable display: one line naming what is missing, and status 1.
     PlatformCheck::begin(argv[0]);
     Application app(argc, argv);

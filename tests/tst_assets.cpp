@@ -8,7 +8,12 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QImageReader>
 #include <QPainter>
 
@@ -332,7 +337,8 @@ private slots:
     void oneDecodedMarkerServesAllMarkers();
     void aGameDecodesOnlyTheLevelOnTopAndLetsFinishedLevelsGo_data();
     void aGameDecodesOnlyTheLevelOnTopAndLetsFinishedLevelsGo();
-    void chineseTextsAndGoFindAFaceOnAnyMachine();
+    void everyTextDrawsFromTheEmbeddedFaces_data();
+    void everyTextDrawsFromTheEmbeddedFaces();
 };
 
 void TestAssets::everyPictureLoadsWithItsSizeAndEncoding_data()
@@ -582,20 +588,92 @@ void TestAssets::oneDecodedMarkerServesAllMarkers()
     QVERIFY(!shown.isNull());
 }
 
-void TestAssets::chineseTextsAndGoFindAFaceOnAnyMachine()
+namespace {
+// The family of the face that draws each character of text set in font,
+// fallbacks included: what a player sees, not what the font asks for.
+QStringList facesDrawing(const QString &text, const QFont &font)
 {
-    // On a machine without the named faces, the embedded subsets stand in.
-    QFont kai(Fonts::kai);
-    kai.setPixelSize(24);
-    const QString kaiFamily = QFontInfo(kai).family();
-    QVERIFY2(kaiFamily == Fonts::kai || kaiFamily == "AR PL UKai TW", qPrintable(kaiFamily));
-    for (const QChar c : QStringLiteral("剩餘時間：秒總共有五個錯加油，使出你最大的眼力點選組(用滑鼠點錯的地方)對照組(只能用看的)0123456789"))
-        QVERIFY2(QFontMetrics(kai).inFont(c), qPrintable(QString(c)));
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (int i = 0; i < text.size(); ++i) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+        faces << (runs.isEmpty() ? QString() : runs.first().rawFont().familyName());
+    }
+    return faces;
+}
 
-    QFont go(Fonts::display);
-    go.setPixelSize(37);
-    const QString goFamily = QFontInfo(go).family();
-    QVERIFY2(goFamily == Fonts::display || goFamily == "Comic Neue", qPrintable(goFamily));
+// The face the game's own texts must come from: the named face where the
+// system has it, otherwise the embedded one; never an installed face that
+// merely shares the embedded one's design.
+QString expectedFace(const QString &named, const QString &embedded)
+{
+    return QFontDatabase::hasFamily(named) ? named : embedded;
+}
+
+bool isChinese(QChar c)
+{
+    return c.unicode() >= 0x2e80;
+}
+} // namespace
+
+void TestAssets::everyTextDrawsFromTheEmbeddedFaces_data()
+{
+    // scripts/install-deps installs the system Kai face (for the window
+    // captions), so these run with a larger face of the same design present.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("desktopFaceForLatin");
+    const QString kai = expectedFace(Fonts::kai, Fonts::embeddedKai);
+    QTest::newRow("Go") << "Form1" << "Label3" << expectedFace(Fonts::display, Fonts::embeddedDisplay) << false;
+    for (const char *label : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"})
+        QTest::addRow("stage %s", label) << "Form3" << label << kai << false;
+    // Menus and boxes keep the desktop's face for Latin letters.
+    QTest::newRow("stage menu") << "Form3" << "MainMenu1" << Fonts::embeddedKai << true;
+    QTest::newRow("answer box") << "Form3" << "" << Fonts::embeddedKai << true;
+}
+
+void TestAssets::everyTextDrawsFromTheEmbeddedFaces()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, component);
+    QFETCH(QString, face);
+    QFETCH(bool, desktopFaceForLatin);
+    Forms forms;
+    QWidget *form = window == "Form1" ? static_cast<QWidget *>(Form1) : Form3;
+    QString text;
+    QFont font;
+    if (component.isEmpty()) {
+        QMessageBox box(QMessageBox::NoIcon, Application::title(), QStringLiteral("唬你的，根本沒有解答^^！"));
+        text = box.text();
+        font = box.font();
+    } else if (auto *bar = form->findChild<QMenuBar *>(component)) {
+        for (const QAction *action : bar->actions())
+            text += action->text().remove(u'&');
+        font = bar->font();
+    } else {
+        auto *label = form->findChild<QLabel *>(component);
+        QVERIFY(label);
+        text = label->text();
+        font = label->font();
+        QCOMPARE(QFontInfo(font).family(), face);
+    }
+    QVERIFY(!text.trimmed().isEmpty());
+    const QStringList faces = facesDrawing(text, font);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSpace())
+            continue;
+        // Substituted faces report their family in lower case.
+        const bool fromFace = faces[i].compare(face, Qt::CaseInsensitive) == 0;
+        const QString seen = QStringLiteral("%1 drawn from %2").arg(text[i], faces[i]);
+        if (desktopFaceForLatin && !isChinese(text[i]))
+            QVERIFY2(!fromFace, qPrintable(seen));
+        else
+            QVERIFY2(fromFace, qPrintable(seen));
+    }
 }
 
 namespace {

@@ -56,6 +56,9 @@ void TestIdentity::windowIconsComeInEveryRenditionWithTheMainIconAt32_data()
 void TestIdentity::windowIconsComeInEveryRenditionWithTheMainIconAt32()
 {
     QFETCH(QString, window);
+    // The application's icon comes with the main window's first paint.
+    Form2->showForm();
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     const QIcon icon = window.isEmpty() ? QApplication::windowIcon()
                        : window == "Form1" ? Form1->windowIcon() : Form3->windowIcon();
     QList<QSize> sizes = icon.availableSizes();

@@ -2,11 +2,13 @@
 // SPDX-FileCopyrightText: Kivora developers
 #include "FormsFixture.h"
 #include "TestMain.h"
+#include "widgets/Memory.h"
 #include "widgets/Picture.h"
 #include "widgets/TextLabel.h"
 #include "widgets/Timer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
@@ -29,6 +31,7 @@ private slots:
     void pictureReportsPressesOfEveryButtonAndLeftClicksInside_data();
     void pictureReportsPressesOfEveryButtonAndLeftClicksInside();
     void labelSizesItselfToItsTextAndKeepsItsLeftEdge();
+    void builtInFilesReadTheSameAfterTheirPagesAreLetGo();
 };
 
 void TestToolkit::applicationTitleComesFromTheExecutableName_data()
@@ -193,6 +196,31 @@ void TestToolkit::labelSizesItselfToItsTextAndKeepsItsLeftEdge()
     QCOMPARE(label.height(), two.height());
     QCOMPARE(label.pos(), QPoint(224, 456));
     QVERIFY(label.autoFillBackground());
+}
+
+void TestToolkit::builtInFilesReadTheSameAfterTheirPagesAreLetGo()
+{
+    // The pages go back to the system and come back from the program's file
+    // on the next read; a file (or anything beside it) must never read
+    // differently, nor memory outside the program's image be touched.
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QStringList files{":/splash.jpg", ":/marker.gif", ":/fonts/UKaiTW-Kivora.ttf"};
+    QList<QByteArray> before;
+    for (const QString &f : files)
+        before << contents(f);
+    const QByteArray onTheHeap = before.first();
+    for (const QString &f : files)
+        Memory::letGoOfResourcePages(f);
+    Memory::letGoOfResourcePages(QStringLiteral(":/no-such-file"));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QVERIFY(!before[i].isEmpty());
+        QCOMPARE(contents(files[i]), before[i]);
+    }
+    QCOMPARE(onTheHeap, before.first());
+    QCOMPARE(QImage(":/splash.jpg").size(), QSize(640, 480));
 }
 
 KIVORA_TEST_MAIN(TestToolkit)

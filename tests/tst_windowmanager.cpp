@@ -7,10 +7,15 @@
 // manager's record of each window is read with xprop.
 #include "FormsFixture.h"
 #include "TestMain.h"
+#include "widgets/Picture.h"
+
+#include <QBackingStore>
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +69,8 @@ private slots:
 
     void showingAMinimisedWindowBringsItBack_data();
     void showingAMinimisedWindowBringsItBack();
+    void aHiddenWindowHoldsNothingAndComesBackAsItWas_data();
+    void aHiddenWindowHoldsNothingAndComesBackAsItWas();
 
 private:
     std::unique_ptr<Forms> forms;
@@ -149,6 +156,71 @@ void TestWindowManager::showingAMinimisedWindowBringsItBack()
         target->screen()->grabWindow(0).save(
             QStringLiteral("%1/restored-%2%3.png").arg(dir, minimised, maximisedFirst ? "-maximised" : ""));
     }
+}
+
+void TestWindowManager::aHiddenWindowHoldsNothingAndComesBackAsItWas_data()
+{
+    // moved: where the player drags the window before it is hidden.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("splash, About again") << "splash" << QPoint(0, 0);
+    QTest::newRow("title, back after a game") << "title" << QPoint(-60, 25);
+    QTest::newRow("stage, the next game") << "stage" << QPoint(45, -30);
+}
+
+void TestWindowManager::aHiddenWindowHoldsNothingAndComesBackAsItWas()
+{
+    QFETCH(QString, window);
+    QFETCH(QPoint, moved);
+    // Letting go must not upset the platform, which says so in a warning
+    // (an X11 backing store asked for an absurd shared-memory segment).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".+")));
+    Form *form = window == "splash" ? static_cast<Form *>(Form2)
+               : window == "title"  ? static_cast<Form *>(Form1)
+                                    : static_cast<Form *>(Form3);
+    const auto shownPictures = [form] {
+        QStringList shown;
+        for (const Picture *p : form->findChildren<Picture *>()) {
+            if (p->isVisible() && !p->picture().isEmpty())
+                shown << p->picture();
+        }
+        return shown;
+    };
+    // What the screen shows of the window: its frame's place and its pixels.
+    const auto onScreen = [form] { return form->screen()->grabWindow(form->winId()).toImage(); };
+
+    form->showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTRY_COMPARE(wmState(form), QString("Normal"));
+    if (form == Form3)
+        Form3->Timer1->setEnabled(false);
+    if (!moved.isNull()) {
+        const QPoint target = form->pos() + moved;
+        QVERIFY(run("xdotool", {"windowmove", "--sync", windowId(form), QString::number(target.x()),
+                                QString::number(target.y())}));
+        QTRY_COMPARE(form->pos(), target);
+    }
+    const QPoint place = form->pos();
+    // Pictures covered by others (the stage's later levels) are not drawn.
+    const auto anyKept = [&] {
+        const QStringList shown = shownPictures();
+        return std::any_of(shown.cbegin(), shown.cend(), Picture::isKept);
+    };
+    QTRY_VERIFY(anyKept());
+    const QImage before = onScreen();
+
+    form->hideForm();
+    QTRY_COMPARE(wmState(form), QString());
+    for (const QString &picture : shownPictures())
+        QVERIFY2(!Picture::isKept(picture), qPrintable(picture));
+    QCOMPARE(form->backingStore()->size(), QSize(0, 0));
+
+    form->showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    if (form == Form3)
+        Form3->Timer1->setEnabled(false);
+    QTRY_COMPARE(form->pos(), place);
+    QTRY_COMPARE(onScreen(), before);
 }
 
 KIVORA_TEST_MAIN(TestWindowManager)

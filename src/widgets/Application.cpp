@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include "Accessibility.h"
+#include "FirstPaint.h"
 #include "Form.h"
 #include "WebOpener.h"
 
@@ -20,7 +21,6 @@ Application::Application(int &argc, char **argv)
     // id and the X11 window class all carry the application id.
     setApplicationName(applicationId());
     setDesktopFileName(applicationId());
-    setWindowIcon(programIcon());
     Accessibility::install();
     installEventFilter(this);
     // Web addresses go to the desktop from a worker thread: the game never
@@ -60,11 +60,18 @@ QString Application::applicationId()
 
 QIcon Application::programIcon()
 {
+    // Qt decodes an icon's files as they are added: the renditions are
+    // decoded once and shared by every window that carries the icon.
+    Application *app = instance();
+    if (app && !app->m_programIcon.isNull())
+        return app->m_programIcon;
     // The 32-pixel main icon first, then the renditions the desktop picks from
     // for other sizes.
     QIcon icon(QStringLiteral(":/kivora.ico"));
     for (int size : {16, 22, 24, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/kivora-%1.png").arg(size), QSize(size, size));
+    if (app)
+        app->m_programIcon = icon;
     return icon;
 }
 
@@ -103,8 +110,13 @@ Form *Application::mainForm() const
 
 void Application::registerForm(Form *form)
 {
-    if (!m_mainForm)
-        m_mainForm = form;
+    if (m_mainForm)
+        return;
+    m_mainForm = form;
+    // The icon's renditions are decoded when a window hands them to the
+    // desktop; that waits until the main window is on the screen, which
+    // then takes the icon as every window without one of its own does.
+    afterFirstPaint(form, [] { setWindowIcon(programIcon()); });
 }
 
 int Application::run()

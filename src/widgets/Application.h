@@ -34,7 +34,8 @@ public:
     // The reverse-DNS id the desktop knows the program by: the name of its
     // desktop entry and metainfo, its Wayland app id and its X11 window class.
     static QString applicationId();
-    // The main icon (32 pixels) with every rendition from 16 to 256 pixels.
+    // The main icon (32 pixels) with every rendition from 16 to 256 pixels,
+    // decoded at the first call.
     static QIcon programIcon();
 
     // "GAME.EXE" -> "Game": folder dropped, everything from the first "." on
@@ -46,7 +47,9 @@ public:
     static QString title();
 
     Form *mainForm() const;
-    // The first form registered becomes the main window; later ones are ordinary.
+    // The first form registered becomes the main window; later ones are
+    // ordinary. The application's window icon, the program icon, is set
+    // right after the main window's first paint.
     void registerForm(Form *form);
 
     // Shows the main window and runs the event loop until the program ends.
@@ -70,6 +73,7 @@ protected:
 
 private:
     QPointer<Form> m_mainForm;
+    QIcon m_programIcon;
     bool m_quitRequested = false;
 };
 

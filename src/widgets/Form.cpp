@@ -3,10 +3,14 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "Memory.h"
+#include "Picture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -125,6 +129,30 @@ void Form::closeEvent(QCloseEvent *event)
     // what a close means is requestClose's.
     event->ignore();
     requestClose();
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // A spontaneous hide is the window system minimising the window, which
+    // may come back at any moment and is still the player's.
+    if (!event->spontaneous())
+        letGoOfWhatCanBeRebuilt();
+}
+
+void Form::letGoOfWhatCanBeRebuilt()
+{
+    for (const Picture *picture : findChildren<Picture *>()) {
+        if (!picture->picture().isEmpty())
+            Picture::release(picture->picture());
+    }
+    // The next paint finds the store smaller than the window and repaints
+    // all of it at the window's size. Emptied, not made invalid: some
+    // platforms size a shared-memory buffer from an invalid size as if it
+    // were a huge one.
+    if (QBackingStore *store = backingStore())
+        store->resize(QSize(0, 0));
+    Memory::returnFreeHeap();
 }
 
 qreal Form::zoomOf(const QWidget *w)

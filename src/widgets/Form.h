@@ -38,6 +38,10 @@ public:
     void showForm();
     // Hide: only hides. No handler runs; timers keep running.
     void hideForm();
+    // While hidden (not minimised), a window holds nothing it can rebuild:
+    // its backing store is emptied and the decoded pictures of its
+    // components are let go. Shown again, it is at its earlier place and
+    // draws as before, decoding its pictures afresh at that paint.
     // Close request: on the main window, ends the program once the current
     // handler has returned; on any other window, runs FormClose, then hides.
     void requestClose();
@@ -83,10 +87,12 @@ protected:
 
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutAligned();
+    void letGoOfWhatCanBeRebuilt();
     // The frame's margins; before the window system has framed the window,
     // those of the stored outer size around the client area and menu bar.
     QMargins frameExtents() const;

@@ -3,6 +3,7 @@
 #include "Picture.h"
 
 #include "Form.h"
+#include "Memory.h"
 
 #include <QFile>
 #include <QHash>
@@ -60,7 +61,9 @@ QString renditionKey(const QString &file, QSize device, qreal dpr)
 QImage decodeFile(const QString &file)
 {
     ++decodes;
-    return QImageReader(file).read();
+    QImage image = QImageReader(file).read();
+    Memory::letGoOfResourcePages(file);
+    return image;
 }
 
 QPixmap toPixmap(QImage image, const QString &file)
@@ -178,10 +181,25 @@ void Picture::release(const QString &resource)
     }
 }
 
+bool Picture::isKept(const QString &resource)
+{
+    for (const QString &file : {resource, doubleRendition(resource)}) {
+        if (decodedPictures().contains(file))
+            return true;
+        const QString prefix = file + u' ';
+        for (auto it = scaledPictures().cbegin(); it != scaledPictures().cend(); ++it) {
+            if (it.key().startsWith(prefix))
+                return true;
+        }
+    }
+    return false;
+}
+
 void Picture::setPicture(const QString &resource)
 {
     m_resource = resource;
     m_pictureSize = resource.isEmpty() ? QSize() : QImageReader(resource).size();
+    Memory::letGoOfResourcePages(resource);
     if (m_autoSize && m_pictureSize.isValid())
         resize(m_pictureSize);
     update();

@@ -45,6 +45,9 @@ public:
     // rendition's and every scaled copy of either. Components that show it
     // keep showing it; the next paint decodes it again.
     static void release(const QString &resource);
+    // Whether any decoded copy of a picture is kept: its own, its double
+    // rendition's or a scaled one.
+    static bool isKept(const QString &resource);
 
 signals:
     void pressed();   // left, right or middle button, the second press of a double click included

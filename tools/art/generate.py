@@ -41,7 +41,26 @@ DISPLAY_LICENCE = "fonts-comic-neue/root/usr/share/doc/fonts-comic-neue/copyrigh
 # Fonts
 
 
-def make_subset(source, out, chars, face_index, note):
+def rename_family(font, family, postscript, unique_id):
+    """Gives a font a family name of its own. The game asks for its faces by
+    these names, so a face of the original name that the system has installed
+    (a much larger file) is never picked in their place."""
+    names = font["name"]
+    style = names.getName(2, 3, 1, 0x409).toUnicode()
+    full = family if style in ("Regular", "Book") else "%s %s" % (family, style)
+    for name_id, text in ((1, family), (3, unique_id), (4, full), (6, postscript)):
+        names.setName(text, name_id, 3, 1, 0x409)
+    for name_id in (16, 17):  # typographic names would keep the old family
+        names.removeNames(nameID=name_id)
+    if "CFF " in font:
+        cff = font["CFF "].cff
+        cff.fontNames = [postscript]
+        top = cff[0]
+        top.FamilyName = family
+        top.FullName = full
+
+
+def make_subset(source, out, chars, face_index, note, family, postscript):
     opts = subset.Options()
     opts.font_number = face_index
     opts.layout_features = ["*"]
@@ -55,25 +74,28 @@ def make_subset(source, out, chars, face_index, note):
     # A modified font has to say so; the description record is where font
     # viewers look for it.
     font["name"].setName(note, 10, 3, 1, 0x409)
+    rename_family(font, family, postscript, "%s %s" % (family, SUBSET_DATE))
     subset.save_font(font, out, opts)
 
 
 # When the subsets were last cut from the packaged fonts; the Kai face's
 # licence asks modified files to say how and when they were changed.
-SUBSET_DATE = "2026-12-12"
+SUBSET_DATE = "2026-12-13"
 
 FONTS_README = """\
 # Embedded fonts
 
 Both files are subsets made by tools/art/make.sh with the fontTools
 subsetter: glyphs for characters the game does not show were removed, the
-remaining outlines, metrics and hinting are unchanged, and a description
-record saying so was added to the name table. Made on {date}.
+remaining outlines, metrics and hinting are unchanged, a description
+record saying so was added to the name table, and each was given a family
+name of its own, so that the game never picks an installed face of the
+original name (for the Kai face, a 20 MB file) in its place. Made on {date}.
 
 | File | Cut from | Family | Licence |
 |---|---|---|---|
-| {kai} | AR PL UKai TW (ukai.ttc, Debian package fonts-arphic-ukai) | AR PL UKai TW | Arphic Public License, {kai_lic} |
-| {disp} | Comic Neue Bold (Debian package fonts-comic-neue) | Comic Neue (style Bold) | SIL Open Font License 1.1, {disp_lic} |
+| {kai} | AR PL UKai TW (ukai.ttc, Debian package fonts-arphic-ukai) | {kai_family} | Arphic Public License, {kai_lic} |
+| {disp} | Comic Neue Bold (Debian package fonts-comic-neue) | {disp_family} (style Bold) | SIL Open Font License 1.1, {disp_lic} |
 
 The Kai face covers every Chinese text of the game plus printable ASCII; the
 display face covers printable ASCII. The complete list is in
@@ -90,7 +112,9 @@ def make_fonts(sources, assets):
         texts.kai_characters(),
         KAI_FACE_INDEX,
         "Modified on %s for Kivora: subset of AR PL UKai TW cut down to the "
-        "characters the game shows; outlines unchanged." % SUBSET_DATE,
+        "characters the game shows and renamed %s; outlines unchanged." % (SUBSET_DATE, layout.KAI_FAMILY),
+        layout.KAI_FAMILY,
+        layout.KAI_POSTSCRIPT,
     )
     # the licence text, unaltered, as the licence itself requires
     with gzip.open(os.path.join(sources, KAI_LICENCE), "rb") as src:
@@ -102,11 +126,14 @@ def make_fonts(sources, assets):
         texts.display_characters(),
         0,
         "Modified on %s for Kivora: subset of Comic Neue Bold cut down to "
-        "printable ASCII; outlines unchanged." % SUBSET_DATE,
+        "printable ASCII and renamed %s; outlines unchanged." % (SUBSET_DATE, layout.DISPLAY_FAMILY),
+        layout.DISPLAY_FAMILY,
+        layout.DISPLAY_POSTSCRIPT,
     )
     shutil.copyfile(os.path.join(sources, DISPLAY_LICENCE), os.path.join(fonts, layout.DISPLAY_LICENCE_FILE))
     with open(os.path.join(fonts, "README.md"), "w", encoding="utf-8") as f:
         f.write(FONTS_README.format(date=SUBSET_DATE, kai=layout.KAI_FILE, kai_lic=layout.KAI_LICENCE_FILE,
+                                    kai_family=layout.KAI_FAMILY, disp_family=layout.DISPLAY_FAMILY,
                                     disp=layout.DISPLAY_FILE, disp_lic=layout.DISPLAY_LICENCE_FILE))
 
 

@@ -8,9 +8,12 @@ KAI_FILE = "UKaiTW-Kivora.ttf"
 KAI_LICENCE_FILE = "ARPHICPL.TXT"
 DISPLAY_FILE = "ComicNeue-Bold-Kivora.otf"
 DISPLAY_LICENCE_FILE = "ComicNeue-LICENSE.txt"
-# Family names as fontconfig and Qt report them for the two files.
-KAI_FAMILY = "AR PL UKai TW"
-DISPLAY_FAMILY = "Comic Neue"
+# Family names as fontconfig and Qt report them for the two files: names of
+# their own, which no installed face shares.
+KAI_FAMILY = "Kivora Kai"
+KAI_POSTSCRIPT = "KivoraKai"
+DISPLAY_FAMILY = "Kivora Display"
+DISPLAY_POSTSCRIPT = "KivoraDisplay-Bold"
 
 TITLE_SIZE = (800, 550)
 SPLASH_SIZE = (640, 480)

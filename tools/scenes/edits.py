@@ -12,6 +12,13 @@ a seam:
   edge of the cloned area are solved from the picture around it, so the piece
   takes on the light of its new place;
 - grow: as clone, with the piece enlarged first;
+- place: an object taken from anywhere in the picture, scaled, turned or
+  flipped (`cv2.warpAffine`), cut out from its own background by GrabCut
+  (`cv2.grabCut`) so that none of that background comes along, and laid in
+  by Poisson cloning;
+- light: a lamp's glow taken from elsewhere, laid over the picture as
+  strongly as it outshines the ground it came from and faded to nothing
+  before the area's outline, so only the light comes along;
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it;
 - mirror: the piece under the rectangle flipped and laid back by Poisson
@@ -40,11 +47,15 @@ MARGIN = 1  # single-size pixels between an area mask and its rectangle's border
 def area(r, shape="ellipse", centre=(0.5, 0.5), radii=(0.45, 0.45)):
     """A binary area mask over rectangle r (working-picture coordinates):
     an ellipse with the given centre and radii (fractions of the rectangle),
-    or the whole rectangle ("rect"), always at least MARGIN inside its border."""
+    the whole rectangle ("rect"), or a box from corner `centre` to corner
+    `radii` (fractions), always at least MARGIN inside its border."""
     h, w = r.height, r.width
     m = np.zeros((h, w), np.uint8)
     if shape == "rect":
         m[:, :] = 255
+    elif shape == "box":
+        # a smaller rectangle, from `centre` to `radii` read as its corners
+        m[int(round(centre[1] * h)):int(round(radii[1] * h)), int(round(centre[0] * w)):int(round(radii[0] * w))] = 255
     else:
         yy, xx = np.mgrid[0:h, 0:w] + 0.5
         rho = np.hypot((xx - centre[0] * w) / (radii[0] * w), (yy - centre[1] * h) / (radii[1] * h))
@@ -142,6 +153,97 @@ def grow(img, r, dx, dy, scale, keep, m):
     _poisson(img, r, np.clip(piece, 0, 255), m, keep)
 
 
+def _cut(img, box):
+    """A mask over the whole picture of the object inside `box` (left, top,
+    right, bottom, working pixels), cut from the ground around it by GrabCut:
+    the box is its probable foreground, a frame of the box's size around it
+    its background. Only the largest piece is kept."""
+    x0, y0, x1, y1 = box
+    pad = max(x1 - x0, y1 - y0) // 2 + 4
+    wx0, wy0 = max(0, x0 - pad), max(0, y0 - pad)
+    wx1, wy1 = min(img.shape[1], x1 + pad), min(img.shape[0], y1 + pad)
+    win = _bgr(img[wy0:wy1, wx0:wx1])
+    gc = np.zeros(win.shape[:2], np.uint8)
+    bgd, fgd = np.zeros((1, 65), np.float64), np.zeros((1, 65), np.float64)
+    cv2.setRNGSeed(0)  # the same cut on every run
+    cv2.grabCut(win, gc, (x0 - wx0, y0 - wy0, x1 - x0, y1 - y0), bgd, fgd, 8, cv2.GC_INIT_WITH_RECT)
+    fg = np.where((gc == cv2.GC_FGD) | (gc == cv2.GC_PR_FGD), 255, 0).astype(np.uint8)
+    n, labels, stats, _ = cv2.connectedComponentsWithStats(fg)
+    if n > 1:
+        fg = np.where(labels == 1 + int(np.argmax(stats[1:, cv2.CC_STAT_AREA])), 255, 0).astype(np.uint8)
+    # holes inside the object (a highlight taken for background) are filled
+    contours, _ = cv2.findContours(fg, cv2.RETR_EXTERNAL, cv2.CHAIN_APPROX_NONE)
+    cv2.drawContours(fg, contours, -1, 255, -1)
+    out = np.zeros(img.shape[:2], np.uint8)
+    out[wy0:wy1, wx0:wx1] = fg
+    return out
+
+
+def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area):
+    """Lays the object inside `box` (left, top, right, bottom, single-size
+    picture pixels), cut from its ground by GrabCut, with its centre at the
+    point (fx, fy) of r (fractions), scaled `scale` times and turned `angle`
+    degrees anticlockwise (a negative scale flips it left to right). Only the
+    object is laid, inside area m, so the ground it stood on stays behind;
+    the cloned area follows its outline, grown by one working pixel. With
+    cut=False before the area, the object is the ellipse inscribed in the
+    box instead (for a small oval thing, a pip or a bead, where GrabCut has
+    too few pixels to learn from)."""
+    *cut, m = cut_and_area
+    b = [int(round(v * K)) for v in box]
+    if not cut or cut[0]:
+        mask = _cut(img, b)
+    else:
+        mask = np.zeros(img.shape[:2], np.uint8)
+        cv2.ellipse(mask, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
+                    0, 0, 360, 255, -1)
+    src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
+    dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
+    M = cv2.getRotationMatrix2D(src, angle, abs(scale))
+    if scale < 0:
+        # flip about the vertical line through the object's centre, first
+        M = M @ np.array([[-1.0, 0.0, 2 * src[0]], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]])
+    M[0, 2] += dst[0] - src[0]
+    M[1, 2] += dst[1] - src[1]
+    size = (img.shape[1], img.shape[0])
+    moved = cv2.warpAffine(img.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
+    piece = np.clip(moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64), 0, 255)
+    cut = cv2.warpAffine(mask, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
+    cut = cv2.dilate(np.where(cut >= 128, 255, 0).astype(np.uint8), np.ones((3, 3), np.uint8))
+    m = np.minimum(cut, m)
+    if not m.any():
+        raise ValueError("the object does not reach the area")
+    _poisson(img, r, piece, m, keep)
+
+
+def light(img, r, box, fx, fy, scale, m):
+    """Adds the glow of the lamp inside `box` (single-size pixels) at the
+    point (fx, fy) of r, scaled `scale` times: each pixel of the lamp laid
+    over the picture as strongly as it is brighter than the lamp's own
+    surroundings, the strength falling smoothly to zero three working pixels
+    inside the area's outline."""
+    b = [int(round(v * K)) for v in box]
+    src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
+    dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
+    M = cv2.getRotationMatrix2D(src, 0, scale)
+    M[0, 2] += dst[0] - src[0]
+    M[1, 2] += dst[1] - src[1]
+    moved = cv2.warpAffine(img.astype(np.float32), M, (img.shape[1], img.shape[0]),
+                           flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
+    piece = moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64)
+    frame = np.concatenate([img[b[1], b[0]:b[2]], img[b[3] - 1, b[0]:b[2]], img[b[1]:b[3], b[0]], img[b[1]:b[3], b[2] - 1]])
+    # how much brighter than its surroundings each pixel of the lamp is
+    lum = piece.mean(axis=2)
+    ground = float(np.median(frame.mean(axis=1)))
+    a = np.clip((lum - ground) / max(1.0, 255.0 - ground), 0, 1)
+    edge = cv2.distanceTransform(m, cv2.DIST_L2, 3)
+    t = np.clip(edge / 3.0, 0, 1)
+    a = (a * t * t * (3 - 2 * t))[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    new = old * (1 - a) + np.maximum(old, piece) * a
+    _write(img, r, new, m)
+
+
 def fill(rgb, hole):
     """The picture (RGB, 0..255) with the pixels where `hole` is set made up
     anew from the rest by patch-based inpainting (shift-map, in CIELAB)."""
@@ -167,8 +269,11 @@ def retouch(rgb, boxes):
     return _rgb(out)
 
 
-def remove(img, r, m):
-    """Fills area m from the ground around it by patch-based inpainting."""
+def remove(img, r, *keep_and_area):
+    """Fills area m from the ground around it by patch-based inpainting; an
+    optional band width before the area keeps the filled colours that far
+    inside the outline, as clone does."""
+    *keep, m = keep_and_area
     x0, y0, x1, y1 = _context(img, r, 24 * K)
     ox, oy = r.x0 - x0, r.y0 - y0
     hole = np.zeros(img.shape[:2], np.uint8)[y0:y1, x0:x1]
@@ -176,7 +281,7 @@ def remove(img, r, m):
     filled = _bgr(fill(img[y0:y1, x0:x1], hole))
     # smooth the patchwork's own seams into the ground with a Poisson pass
     piece = _rgb(filled[oy:oy + r.height, ox:ox + r.width])
-    _poisson(img, r, piece, m)
+    _poisson(img, r, piece, m, keep[0] if keep else None)
 
 
 def mirror(img, r, axis, m):

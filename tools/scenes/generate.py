@@ -49,7 +49,7 @@ LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
     2: (PALAPELI + "castle-maintenon.jpg", "Castle of Maintenon", (0, 101, 580)),
-    3: (LOMIRI + "life_by_Aitzol_Berasategi.jpg", "life", (1031, 103, 1850)),
+    3: (LOMIRI + "Wine_by_Jakkub_Mede.jpg", "Wine", (0, 250, 2560)),
     4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
 }
@@ -69,7 +69,7 @@ LOMIRI_PACKAGE = "`lomiri-wallpapers-16.04` 20.04.0-2"
 AUTHORS = {
     1: (PLASMA_PACKAGE, "Ian Hex"),
     2: (PALAPELI_PACKAGE, "Eric Pouhier"),
-    3: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
+    3: (LOMIRI_PACKAGE, "Jakub Mede"),
     4: (PALAPELI_PACKAGE, "Derek Jensen"),
     5: (PALAPELI_PACKAGE, "US Department of Agriculture"),
 }
@@ -110,49 +110,50 @@ EDITS = {
     "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
                 ("clone", (144, 31, 0.5), oval(radii=(0.5, 0.4)))),
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
-    "Image16": ("reference", "a stretch of the tall brick chimney", "a course of pale stone across it",
-                ("recolour", (20, (15, 40, 0.1), 0.35, 1.42), RECT)),
-    "Image17": ("click", "the lawn beside the path", "a clipped bush added, copied from the big round one on the left",
-                ("clone", (-98, 0, 0.5), oval(centre=(0.4, 0.45), radii=(0.4, 0.5)))),
+    "Image16": ("reference", "a stretch of the tall brick chimney", "a small dark vent in it, copied from a window in the top row of the tower, smaller",
+                ("place", ((64, 145, 74, 157), 0.5, 0.5, 1.15, 90, 1.0), oval(radii=(0.5, 0.5)))),
+    "Image17": ("click", "the lawn beside the path", "a small clipped bush added, copied from the big round one on the left, smaller",
+                ("place", ((14, 318, 56, 350), 0.3, 0.36, 0.38, 0, 1.0, False), oval(centre=(0.3, 0.36), radii=(0.3, 0.5)))),
     "Image18": ("reference", "the two-light window in the turret's gable", "walled up: brick where it was",
                 ("remove", (), oval(centre=(0.53, 0.6), radii=(0.3, 0.45)))),
-    "Image19": ("click", "a window in the top row of the tower", "walled up: stone where it was, copied from the wall below",
-                ("clone", (38, 36, 0.5), oval(centre=(0.72, 0.5), radii=(0.32, 0.45)))),
+    "Image19": ("click", "a window in the top row of the tower", "made narrower: stone where its left half was",
+                ("remove", (0.5,), oval(centre=(0.62, 0.5), radii=(0.56, 0.58)))),
     "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway, a little larger",
-                ("grow", (-22, -9, 1.25, 0.5), oval(radii=(0.45, 0.5)))),
-    # level 3: a creek falling over mossy rocks under trees
-    "Image31": ("click", "a little waterfall between two rocks", "dried up: dark rock where it fell",
-                ("clone", (16, 0, 0.5), oval(centre=(0.5, 0.35), radii=(0.5, 0.4)))),
-    "Image32": ("reference", "the dark hollow under the pale rock", "filled in: pale rock where it was, copied from the rock above",
-                ("clone", (0, -14, 0.5), oval(centre=(0.4, 0.72), radii=(0.6, 0.32)))),
-    "Image33": ("click", "the pale rock by the stream", "a dark stone stood in front of it, copied from the boulder beside it",
-                ("clone", (16, -2, 0.5), oval(radii=(0.5, 0.48)))),
-    "Image34": ("reference", "a spray of leaves on the tree above the creek", "withered to a dark brown",
-                ("recolour", (-60, (85, 50, 0.2), 0.6, 0.3), oval(radii=(0.5, 0.5)))),
-    "Image35": ("click", "the roots on the bank", "a pale stone added among them, copied from the big rock to the left",
-                ("clone", (-70, 40, 0.5), oval(radii=(0.42, 0.46)))),
+                ("place", ((206, 303, 216, 321), 0.5, 0.5, 1.2, 0, 1.0), oval(radii=(0.47, 0.47)))),
+    # level 3: a room with a wine bottle and a glass on a pallet table, a
+    # coffee grinder, a loudspeaker, a drum and a wall of glass blocks
+    "Image31": ("click", "the table top by the wine glass", "a cork standing on it, copied from the bottle",
+                ("place", ((169, 28, 177, 40), 0.5, 0.28, 1.0, 0, 1.0), oval(centre=(0.5, 0.28), radii=(0.4, 0.28)))),
+    "Image32": ("reference", "the floor by the loudspeaker's foot", "a cork lying on it, copied from the bottle",
+                ("place", ((169, 28, 177, 40), 0.5, 0.8, 1.1, 90, 1.0), oval(centre=(0.5, 0.8), radii=(0.45, 0.16)))),
+    "Image33": ("click", "the drum head", "a small bottle standing against it, copied from the wine bottle, smaller",
+                ("place", ((162, 28, 185, 140), 0.5, 0.5, 0.25, 0, 1.0), oval(radii=(0.9, 0.44)))),
+    "Image34": ("reference", "a glass block in the top row", "a label stuck on it, copied from the bottle's label",
+                ("place", ((162, 85, 184, 123), 0.5, 0.5, 0.7, 0, 1.0), oval(radii=(0.6, 0.44)))),
+    "Image35": ("click", "the wooden post on the right", "a paper tag pinned on it, copied from the bottle's label, smaller",
+                ("place", ((162, 85, 184, 123), 0.6, 0.5, 0.34, 90, 1.0), oval(centre=(0.6, 0.5), radii=(0.42, 0.45)))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left, its glow a little larger",
                 ("grow", (-52, -3, 1.3, 1.0), oval(centre=(0.4, 0.7), radii=(0.3, 0.28)))),
-    "Image44": ("reference", "the truss at the bridge's left end", "a lamp added on it, copied from the tower's lamp",
-                ("clone", (60.5, -21.5), oval(radii=(0.45, 0.2)))),
-    "Image45": ("click", "the dark sky under the bridge", "a light added, copied from a lamp on the bridge",
-                ("clone", (-80, -48.5, 0.6), oval(radii=(0.4, 0.4)))),
+    "Image44": ("reference", "the truss at the bridge's left end", "a round lamp shining on it, copied from a lamp by the tower",
+                ("light", ((70, 138, 88, 156), 0.5, 0.36, 0.9), oval(centre=(0.5, 0.36), radii=(0.47, 0.14)))),
+    "Image45": ("click", "the dark sky under the bridge", "a small far lamp added, copied from a lamp on the bridge, smaller",
+                ("light", ((294, 129, 311, 146), 0.5, 0.5, 0.55), oval(radii=(0.47, 0.47)))),
     "Image46": ("reference", "the lit water by the point of the dark bank", "a mooring post standing in it, copied from the one by the boat",
                 ("clone", (263, -47, 0.8), oval(radii=(0.3, 0.4)))),
-    "Image47": ("click", "a boat window's reflection in the river", "gone: dark water where it was",
-                ("remove", (), oval(radii=(0.5, 0.5)))),
-    # level 5: slices of citrus fruit on a light box; subtle changes
+    "Image47": ("click", "the lit water right of the boat's reflection", "a second mooring post standing in it, copied from the one by the boat, larger",
+                ("grow", (19, -23, 1.5, 0.8), oval(radii=(0.22, 0.45)))),
+    # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
                 ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
-    "Image57": ("click", "the grapefruit's rind where it meets the orange slice", "bulging out over the orange's rind",
-                ("warp", ((4, 1), 0.0, (0.5, 0.5), 1), RECT)),
+    "Image57": ("click", "the rinds of the grapefruit and the orange where they meet", "a pip lying across them, copied from the lemon slice on the right, smaller",
+                ("place", ((337, 291, 350, 313), 0.5, 0.45, 0.62, 0, 0.5, False), oval(centre=(0.5, 0.45), radii=(0.45, 0.44)))),
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
                 ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
-    "Image59": ("click", "a seed of the lemon slice", "darkened to a brown seed",
-                ("recolour", (-10, (25, 35, 0.35, 0.75), 1.3, 0.45), oval(radii=(0.5, 0.5)))),
+    "Image59": ("click", "the big seed of the lemon slice at the bottom", "shrunk: shorter and rounder",
+                ("warp", ((0, 0), -0.6, (0.55, 0.5), 1), RECT)),
 }
 
 
@@ -185,7 +186,7 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii)
-    operations = {"clone": ed.clone, "grow": ed.grow, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
@@ -408,11 +409,11 @@ def credits(path):
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
         "",
-        "> Files: 16.04/life_by_Aitzol_Berasategi.jpg",
-        "> Copyright: Aitzol Berasategi, 2018",
+        "> Files: 16.04/Wine_by_Jakkub_Mede.jpg",
+        "> Copyright: Jakub Mede, 2018",
         "> License: CC-BY-4.0",
         "",
-        "The level 3 pictures are \"life\" by Aitzol Berasategi, licensed under",
+        "The level 3 pictures are \"Wine\" by Jakub Mede, licensed under",
         "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), cropped and scaled",
         "as above, with the five level 3 edits listed in `DIFFERENCES.md`.",
     ]
