@@ -115,8 +115,9 @@ EDITS = {
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
     "Image16": ("reference", "a stretch of the tall brick chimney", "a small dark vent in it, copied from a window in the top row of the tower, smaller",
                 ("place", ((64, 145, 74, 157), 0.5, 0.5, 1.15, 90, 1.0), oval(radii=(0.5, 0.5)))),
-    "Image17": ("click", "the lawn beside the path", "a small clipped bush added, copied from the big round one on the left, smaller",
-                ("place", ((14, 318, 56, 350), 0.3, 0.36, 0.38, 0, 1.0, False), oval(centre=(0.3, 0.36), radii=(0.3, 0.5)))),
+    "Image17": ("click", "the lawn beside the path", "a small clipped bush added with its shadow, copied from the big round one on the left, smaller",
+                ("steps", [("recolour", (0, (100, 180, 0.0), 1.0, 0.62), oval(centre=(0.38, 0.74), radii=(0.3, 0.17))),
+                           ("place", ((14, 318, 56, 350), 0.3, 0.36, 0.38, 0, 1.0, False), oval(centre=(0.3, 0.36), radii=(0.3, 0.5)))])),
     "Image18": ("reference", "the two-light window in the turret's gable", "walled up: brick where it was",
                 ("remove", (), oval(centre=(0.53, 0.6), radii=(0.3, 0.45)))),
     "Image19": ("click", "a window in the top row of the tower", "walled up: stone where it was",
