@@ -49,10 +49,15 @@ LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
     2: (PALAPELI + "castle-maintenon.jpg", "Castle of Maintenon", (0, 101, 580)),
-    3: (LOMIRI + "Wine_by_Jakkub_Mede.jpg", "Wine", (0, 250, 2560)),
+    3: (LOMIRI + "Wine_by_Jakkub_Mede.jpg", "Wine", (608, 248, 1568)),
     4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
 }
+
+# Photographs used mirrored left to right (their crop is given in the mirrored
+# photograph's pixels): the wine photograph, so that the label's monogram and
+# the coffee grinder's drawer knob both fall where a difference can be made.
+MIRRORED = {3}
 
 # Parts of a photograph taken out before anything else, on both sides of the
 # pair (left, top, right, bottom in the photograph's pixels, then the offset of
@@ -124,18 +129,18 @@ EDITS = {
                 ("wall", (0.5,), ("box", (0.5, 0.04), (1.0, 0.92), 0))),
     "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway, a little larger",
                 ("place", ((206, 303, 216, 321), 0.5, 0.5, 1.2, 0, 1.0), oval(radii=(0.47, 0.47)))),
-    # level 3: a room with a wine bottle and a glass on a pallet table, a
-    # coffee grinder, a loudspeaker, a drum and a wall of glass blocks
-    "Image31": ("click", "the table top by the wine glass", "a cork standing on it, copied from the bottle",
-                ("place", ((169, 28, 177, 40), 0.5, 0.28, 1.0, 0, 1.0), oval(centre=(0.5, 0.28), radii=(0.4, 0.28)))),
-    "Image32": ("reference", "the floor by the loudspeaker's foot", "a cork lying on it, copied from the bottle",
-                ("place", ((169, 28, 177, 40), 0.5, 0.8, 1.1, 90, 1.0), oval(centre=(0.5, 0.8), radii=(0.45, 0.16)))),
-    "Image33": ("click", "the drum head", "a small bottle standing against it, copied from the wine bottle, smaller",
-                ("place", ((162, 28, 185, 140), 0.5, 0.5, 0.25, 0, 1.0), oval(radii=(0.9, 0.44)))),
-    "Image34": ("reference", "a glass block in the top row", "a label stuck on it, copied from the bottle's label",
-                ("place", ((162, 85, 184, 123), 0.5, 0.5, 0.7, 0, 1.0), oval(radii=(0.6, 0.44)))),
-    "Image35": ("click", "the wooden post on the right", "a paper tag pinned on it, copied from the bottle's label, smaller",
-                ("place", ((162, 85, 184, 123), 0.6, 0.5, 0.34, 90, 1.0), oval(centre=(0.6, 0.5), radii=(0.42, 0.45)))),
+    # level 3: a wine bottle and a glass on a pallet table before a wall of
+    # glass blocks, the coffee grinder at the table's end
+    "Image31": ("click", "the monogram on the bottle's label", "taken away: plain label where it was",
+                ("wall", (), oval(centre=(0.62, 0.57), radii=(0.47, 0.4)))),
+    "Image32": ("reference", "the knob of the coffee grinder's drawer", "grown: a bigger knob",
+                ("place", ((16.5, 200.5, 24.5, 211.5), 0.45, 0.27, 1.75, 0, 0.5, False), oval(centre=(0.45, 0.27), radii=(0.52, 0.32)))),
+    "Image33": ("click", "the shaded side of the lower pallet's corner block", "split: a dark crack down it",
+                ("recolour", (0, (30, 180, 0.0), 1.0, 0.2), oval(centre=(0.5, 0.46), radii=(0.36, 0.42)))),
+    "Image34": ("reference", "a glass block in the top row", "a bright reflection on it",
+                ("light", ((189, 133, 198, 142), 0.45, 0.5, 1.4), oval(radii=(0.45, 0.45)))),
+    "Image35": ("reference", "the wall right of the glass", "the grinder's drawer knob hung on it as a peg, moved from the grinder",
+                ("place", ((17, 201, 25, 212), 0.5, 0.5, 0.75, 90, 0.5, False), oval(radii=(0.48, 0.48)))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: bare truss where it shone",
                 ("remove", (1.0,), ("ellipse", (0.81, 0.78), (0.28, 0.4), 0))),
@@ -166,6 +171,8 @@ def load_photo(level):
     Image.MAX_IMAGE_PIXELS = None
     with Image.open(SOURCES / rel) as src:
         photo = src.convert("RGB")
+    if level in MIRRORED:
+        photo = photo.transpose(Image.Transpose.FLIP_LEFT_RIGHT)
     if level in RETOUCH:
         # taken out of the photograph itself, the same on both sides
         photo = ed.to_image(ed.retouch(np.asarray(photo, dtype=np.float64), RETOUCH[level]))
@@ -341,7 +348,8 @@ def credits(path):
         "photographs shipped in Debian packages (Debian 12 \"bookworm\"). The packages",
         "are only downloaded and unpacked into `build/asset-sources/`; nothing is",
         "installed. Each photograph is cropped to the square given below (left, top,",
-        "side in the photograph's pixels), scaled with a Lanczos filter to 700 x 700",
+        "side in the photograph's pixels; level " + ", ".join(map(str, sorted(MIRRORED)))
+        + "'s photograph is mirrored left to right first", "and its crop is in the mirrored photograph's pixels), scaled with a Lanczos filter to 700 x 700",
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
         "mirrored, bent or recoloured pieces of the same photograph;",
@@ -421,8 +429,8 @@ def credits(path):
         "> License: CC-BY-4.0",
         "",
         "The level 3 pictures are \"Wine\" by Jakub Mede, licensed under",
-        "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), cropped and scaled",
-        "as above, with the five level 3 edits listed in `DIFFERENCES.md`.",
+        "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), mirrored left to",
+        "right, cropped and scaled as above, with the five level 3 edits listed in `DIFFERENCES.md`.",
     ]
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
