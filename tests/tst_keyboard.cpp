@@ -92,6 +92,8 @@ private slots:
     void arrowsAndSpaceFindEveryDifferenceOfALevel_data();
     void arrowsAndSpaceFindEveryDifferenceOfALevel();
     void aWrongSpaceCostsTwoSeconds();
+    void spacePressesThePicturePixelUnderTheCrossHair_data();
+    void spacePressesThePicturePixelUnderTheCrossHair();
     void theCrossHairMovesInStepsAndHidesWhenThePointerMoves();
     void aHeldSpacePressesOnce();
 
@@ -122,11 +124,22 @@ void TestKeyboard::tabReachesGoAndReturnStartsAGame()
 {
     Form1->showForm();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QTest::keyClick(Form1, Qt::Key_Tab);
+    // "Go" may have the focus already, the only component that takes it; it
+    // is marked (a dotted frame inside its white box) once Tab is pressed.
+    const auto marked = [] {
+        // The frame's top edge, a row above any letter.
+        const QImage go = Form1->Label3->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int row = int(go.devicePixelRatio());
+        for (int x = 0; x < go.width(); ++x)
+            if (go.pixel(x, row) != qRgb(255, 255, 255))
+                return true;
+        return false;
+    };
+    Form1->Label3->setFocus(Qt::ActiveWindowFocusReason);
+    QVERIFY(!marked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Label3));
-    // The focus is marked: a dotted frame inside the white box.
-    const QImage go = Form1->Label3->grab().toImage();
-    QVERIFY(go.pixelColor(1, go.height() / 2) != QColor(Qt::white));
+    QVERIFY(marked());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(Form3->isVisible());
     QVERIFY(Form1->isHidden());
@@ -208,6 +221,34 @@ void TestKeyboard::aWrongSpaceCostsTwoSeconds()
     QTest::keyClick(Form3, Qt::Key_Space);
     QCOMPARE(Form3->countdown(), 74);
     QCOMPARE(Form3->windowTitle(), QString("Kivora 第一關"));
+}
+
+void TestKeyboard::spacePressesThePicturePixelUnderTheCrossHair_data()
+{
+    // Offsets from the top-left and the bottom-right pixel of Image4's hotspot
+    // (68, 75, 12 x 15 in its panel; the picture lies 4 pixels in).
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("finds");
+    QTest::newRow("top-left pixel") << QPoint(64, 71) << true;
+    QTest::newRow("one left of it") << QPoint(63, 71) << false;
+    QTest::newRow("one above it") << QPoint(64, 70) << false;
+    QTest::newRow("bottom-right pixel") << QPoint(75, 85) << true;
+    QTest::newRow("one right of it") << QPoint(76, 85) << false;
+    QTest::newRow("one below it") << QPoint(75, 86) << false;
+}
+
+void TestKeyboard::spacePressesThePicturePixelUnderTheCrossHair()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, finds);
+    Form3->showForm();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    Form3->Timer1->setEnabled(false);
+    QTest::keyClick(Form3, Qt::Key_Right);
+    Form3->crossHair()->setPosition(at);
+    QTest::keyClick(Form3, Qt::Key_Space);
+    QCOMPARE(!Form3->marker(1)->isHidden(), finds);
+    QCOMPARE(Form3->countdown(), finds ? 80 : 78);
 }
 
 void TestKeyboard::theCrossHairMovesInStepsAndHidesWhenThePointerMoves()

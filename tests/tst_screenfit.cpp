@@ -9,6 +9,7 @@
 #include "LevelTable.h"
 #include "TestMain.h"
 #include "widgets/BevelPanel.h"
+#include "widgets/CrossHair.h"
 #include "widgets/Picture.h"
 #include "widgets/TextLabel.h"
 
@@ -72,6 +73,7 @@ private slots:
     void everyWindowLiesWhollyOnTheScreen_data();
     void everyWindowLiesWhollyOnTheScreen();
     void aClickFindsExactlyWhatItWouldAtTheStoredSize();
+    void theCrossHairPressesWhereItIsDrawn();
 
 private:
     std::unique_ptr<Forms> forms;
@@ -196,6 +198,31 @@ void TestScreenFit::aClickFindsExactlyWhatItWouldAtTheStoredSize()
         QVERIFY2(near(ring, marker, 1.5), qPrintable(name + ": ring " + describe(ring)));
     }
     QCOMPARE(Form3->windowTitle(), QString("Kivora  第二關"));
+}
+
+void TestScreenFit::theCrossHairPressesWhereItIsDrawn()
+{
+    Form1->Label3Click();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    Form3->Timer1->setEnabled(false);
+    CrossHair *hair = Form3->crossHair();
+    QTest::keyClick(Form3, Qt::Key_Right);
+    QVERIFY(hair->isVisible());
+    QCOMPARE(hair->geometry(), QRect(Form3->clickScene(1)->mapTo(Form3, QPoint()), Form3->clickScene(1)->size()));
+
+    // A screen pixel outside a hotspot's left edge, then one inside it: at
+    // this zoom a screen pixel spans `pixel` picture pixels.
+    const int pixel = int(std::ceil(1 / Form3->zoom()));
+    const LevelTable::Difference &d = LevelTable::differences[0];
+    const QPoint corner(d.hotspotRect.left - LevelTable::sceneOffset, d.hotspotRect.top - LevelTable::sceneOffset);
+    hair->setPosition(corner + QPoint(-pixel - 1, d.hotspotRect.height / 2));
+    QTest::keyClick(Form3, Qt::Key_Space);
+    QCOMPARE(Form3->countdown(), 78);
+    QVERIFY(Form3->marker(0)->isHidden());
+    hair->setPosition(corner + QPoint(pixel, d.hotspotRect.height / 2));
+    QTest::keyClick(Form3, Qt::Key_Space);
+    QCOMPARE(Form3->countdown(), 78);
+    QVERIFY(!Form3->marker(0)->isHidden());
 }
 
 KIVORA_TEST_MAIN(TestScreenFit)

@@ -73,10 +73,11 @@ void CrossHair::reveal()
     show();
 }
 
-QPointF CrossHair::centreInTarget() const
+QPoint CrossHair::pointInTarget() const
 {
-    // The middle of the picture pixel, where the layout draws it.
-    return (QPointF(m_position) + QPointF(0.5, 0.5)) * Form::zoomOf(m_target);
+    // The target's pixel that the middle of the picture pixel is drawn in.
+    const QPointF middle = (QPointF(m_position) + QPointF(0.5, 0.5)) * Form::zoomOf(m_target);
+    return {int(std::floor(middle.x())), int(std::floor(middle.y()))};
 }
 
 void CrossHair::click()
@@ -84,7 +85,7 @@ void CrossHair::click()
     if (!m_target)
         return;
     QWidget *window = parentWidget();
-    const QPoint inWindow = m_target->mapTo(window, centreInTarget().toPoint());
+    const QPoint inWindow = m_target->mapTo(window, pointInTarget());
     QWidget *hit = window->childAt(inWindow);
     if (!hit)
         hit = window;
@@ -130,7 +131,8 @@ void CrossHair::paintEvent(QPaintEvent *)
     if (!m_target)
         return;
     const qreal zoom = Form::zoomOf(this);
-    const QPointF c = centreInTarget();
+    // Centred on the pixel a key press clicks.
+    const QPointF c = QPointF(pointInTarget()) + QPointF(0.5, 0.5);
     const qreal arm = armLength * zoom;
     const qreal open = gap * zoom;
     const QLineF arms[] = {

@@ -36,8 +36,10 @@ public:
     // Shows the cross-hair until the pointer next moves over its window.
     void reveal();
 
-    // A left click, pressed and released, on whatever lies topmost under the
-    // cross-hair in its window, as a click of the pointer there would reach.
+    // The target's pixel under the cross-hair, in its own coordinates.
+    QPoint pointInTarget() const;
+    // A left click, pressed and released, on whatever lies topmost at
+    // pointInTarget() in the window, as a click of the pointer there would.
     void click();
 
 protected:
@@ -46,7 +48,7 @@ protected:
 
 private:
     void place();
-    QPointF centreInTarget() const;
+
 
     QPointer<Picture> m_target;
     QPoint m_position;

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: Kivora developers
 #include "TextLabel.h"
 
-#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -57,11 +57,20 @@ void TextLabel::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void TextLabel::focusInEvent(QFocusEvent *event)
+bool TextLabel::event(QEvent *event)
 {
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-        m_focusCue = true;
-    QLabel::focusInEvent(event);
+    // The focus is marked once Tab is pressed on the label. Qt gives the
+    // focus to the one component that takes it when its window becomes
+    // active, and moves it nowhere at Tab; only the key tells that the
+    // player looks for it.
+    if (event->type() == QEvent::KeyPress && hasFocus()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !m_focusCue) {
+            m_focusCue = true;
+            update();
+        }
+    }
+    return QLabel::event(event);
 }
 
 void TextLabel::paintEvent(QPaintEvent *event)
