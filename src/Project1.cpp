@@ -6,10 +6,12 @@
 #include "Unit3.h"
 #include "widgets/Application.h"
 #include "widgets/FirstPaint.h"
-#include "widgets/Memory.h"
 #include "widgets/Fonts.h"
+#include "widgets/Memory.h"
 #include "widgets/PlatformCheck.h"
 #include "widgets/Timer.h"
+
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,11 +46,14 @@ int main(int argc, char *argv[])
     PlatformCheck::begin(argv[0]);
     Application app(argc, argv);
     PlatformCheck::end();
-    // The splash picture decodes on a second thread while the window is made
-    // and mapped and the display server answers. Started once the display
-    // connection is up: started earlier, it competes with loading the
-    // platform's libraries for the same locks and processor time.
-    TForm2::decodePictureAhead();
+    // With cores to spare, the splash picture decodes on a second thread
+    // while the window is made and mapped and the display server answers;
+    // started once the display connection is up, since earlier it competes
+    // with loading the platform's libraries for the same locks. With two
+    // cores the display server and the program already keep both busy: there
+    // the thread bought no earlier paint and cost processor time.
+    if (QThread::idealThreadCount() > 2)
+        TForm2::decodePictureAhead();
     // The splash window comes first and so becomes the main window. It is
     // all that is built before its first paint: the title and stage windows,
     // and the embedded faces their texts need, follow right after it, in

@@ -6,10 +6,12 @@
 #include "Memory.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QThread>
 
 #include <system_error>
@@ -92,6 +94,9 @@ public:
         m_file.clear();
         return std::exchange(m_image, QImage());
     }
+
+    // Lets go of the picture decoded ahead, when it is of that file.
+    void drop(const QString &file) { take(file); }
 
 private:
     void wait()
@@ -228,7 +233,11 @@ void Picture::decodeAhead(const QString &resource)
     // Qt takes the first thread that asks for its thread data as its main
     // thread: asking here, before the other thread starts, keeps that this one.
     QThread::currentThread();
-    if (pendingDecode().start(resource))
+    // The rendition a paint on the main screen draws from.
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::primaryScreen() : nullptr;
+    const bool useDouble = screen && screen->devicePixelRatio() > 1 && hasDoubleRendition(resource);
+    if (pendingDecode().start(useDouble ? doubleRendition(resource) : resource))
         ++decodes;
 }
 
@@ -240,6 +249,7 @@ int Picture::decodeCount()
 void Picture::release(const QString &resource)
 {
     for (const QString &file : {resource, doubleRendition(resource)}) {
+        pendingDecode().drop(file);
         decodedPictures().remove(file);
         const QString prefix = file + u' ';
         scaledPictures().removeIf([&](const auto &entry) { return entry.key().startsWith(prefix); });

@@ -39,9 +39,10 @@ public:
     // The decoded picture for a resource, decoded at the first call; a
     // resource named "name@2x.ext" comes with device pixel ratio 2.
     static QPixmap decoded(const QString &resource);
-    // Starts decoding the picture of a resource, as its file has it, on a
-    // thread of its own; the first paint that needs it waits for it and
-    // takes it, so the decode overlaps whatever comes before that paint.
+    // Starts decoding the picture of a resource, in the rendition the main
+    // screen draws from, on a thread of its own; the first paint that needs
+    // it waits for it and takes it, so the decode overlaps whatever comes
+    // before that paint. Releasing the picture lets go of it too.
     // Where no thread can be started, that paint decodes it as usual. Call
     // it from the thread that runs the program's windows; called before the
     // application object exists, it makes that thread Qt's main thread.
@@ -50,8 +51,9 @@ public:
     // decoded ahead included.
     static int decodeCount();
     // Drops the kept copies of a picture: its decoded image, its double
-    // rendition's and every scaled copy of either. Components that show it
-    // keep showing it; the next paint decodes it again.
+    // rendition's, every scaled copy of either and one decoded ahead.
+    // Components that show it keep showing it; the next paint decodes it
+    // again.
     static void release(const QString &resource);
     // Whether any decoded copy of a picture is kept: its own, its double
     // rendition's or a scaled one.
