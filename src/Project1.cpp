@@ -44,6 +44,11 @@ int main(int argc, char *argv[])
     PlatformCheck::begin(argv[0]);
     Application app(argc, argv);
     PlatformCheck::end();
+    // The splash picture decodes on a second thread while the window is made
+    // and mapped and the display server answers. Started once the display
+    // connection is up: started earlier, it competes with loading the
+    // platform's libraries for the same locks and processor time.
+    TForm2::decodePictureAhead();
     // The splash window comes first and so becomes the main window. It is
     // all that is built before its first paint: the title and stage windows,
     // and the embedded faces their texts need, follow right after it, in

@@ -11,7 +11,8 @@ TForm2 *Form2 = nullptr;
 
 namespace {
 int tickCounter = 0;
-}
+const QString splashPicture = QStringLiteral(":/splash.jpg");
+} // namespace
 
 int splashTickCount()
 {
@@ -33,13 +34,18 @@ TForm2::TForm2(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAutoSize(true);
     Image1->setStretch(true);
-    Image1->setPicture(QStringLiteral(":/splash.jpg"));
+    Image1->setPicture(splashPicture);
     Image1->setAccessibleName(QStringLiteral("Kivora"));
     alignClient(Image1);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &Timer::timeout, this, handler(this, &TForm2::Timer1Timer));
     Timer1->setEnabled(true);
+}
+
+void TForm2::decodePictureAhead()
+{
+    Picture::decodeAhead(splashPicture);
 }
 
 void TForm2::FormShow()

@@ -17,6 +17,10 @@ class TForm2 : public Form
 public:
     explicit TForm2(QWidget *parent = nullptr);
 
+    // Starts decoding the splash picture on a thread of its own, so that it
+    // is ready by the window's first paint.
+    static void decodePictureAhead();
+
     void Timer1Timer();
 
     Picture *Image1;

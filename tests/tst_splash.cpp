@@ -21,6 +21,7 @@ private slots:
     void handsOverToTheTitleWindowOnTheThirdTickAfterEachShowing();
     void aboutFromTheStageLeavesTheGameRunningBehindTheTitleWindow();
     void isABorderlessPictureWithNoBackgroundShowing();
+    void thePictureDecodedAheadDrawsAsOneDecodedAtThePaint();
     void clicksOnTheSplashChangeNothing();
     void aCloseRequestOnTheSplashEndsTheProgram_data();
     void aCloseRequestOnTheSplashEndsTheProgram();
@@ -170,6 +171,26 @@ void TestSplash::isABorderlessPictureWithNoBackgroundShowing()
     QVERIFY2(toScaled < 4.0 && toScaled < toCropped,
              qPrintable(QString("distance to scaled %1, to cropped %2").arg(toScaled).arg(toCropped)));
     QVERIFY(channelDistance(shot.pixel(631, 452), source.pixel(639, 479)) < 24);
+}
+
+void TestSplash::thePictureDecodedAheadDrawsAsOneDecodedAtThePaint()
+{
+    const QString splash = QStringLiteral(":/splash.jpg");
+    Picture::release(splash);
+    int decodes = Picture::decodeCount();
+    const QImage decodedAtThePaint = Form2->grab().toImage();
+    QCOMPARE(Picture::decodeCount(), decodes + 1);
+
+    Picture::release(splash);
+    TForm2::decodePictureAhead();
+    decodes = Picture::decodeCount();
+    QCOMPARE(Form2->grab().toImage(), decodedAtThePaint);
+    QCOMPARE(Picture::decodeCount(), decodes);
+
+    // Taken once: a paint after the picture was let go decodes it anew.
+    Picture::release(splash);
+    QCOMPARE(Form2->grab().toImage(), decodedAtThePaint);
+    QCOMPARE(Picture::decodeCount(), decodes + 1);
 }
 
 void TestSplash::clicksOnTheSplashChangeNothing()

@@ -10,7 +10,11 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,10 +62,62 @@ QString renditionKey(const QString &file, QSize device, qreal dpr)
     return QStringLiteral("%1 %2x%3 %4").arg(file).arg(device.width()).arg(device.height()).arg(dpr);
 }
 
+// A picture being decoded on a thread of its own, ahead of its first paint.
+// The thread touches nothing but its own members; whoever takes the picture
+// waits for it first.
+class DecodeAhead
+{
+public:
+    ~DecodeAhead() { wait(); }
+
+    bool start(const QString &file)
+    {
+        wait();
+        m_file = file;
+        try {
+            m_worker = std::thread([this, file] { m_image = QImageReader(file).read(); });
+        } catch (const std::system_error &) {
+            m_file.clear();
+            return false;
+        }
+        return true;
+    }
+
+    // The picture decoded ahead, when it is of that file; a null image otherwise.
+    QImage take(const QString &file)
+    {
+        if (m_file.isEmpty() || m_file != file)
+            return {};
+        wait();
+        m_file.clear();
+        return std::exchange(m_image, QImage());
+    }
+
+private:
+    void wait()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+
+    QString m_file;
+    QImage m_image;
+    std::thread m_worker;
+};
+
+DecodeAhead &pendingDecode()
+{
+    static DecodeAhead ahead;
+    return ahead;
+}
+
 QImage decodeFile(const QString &file)
 {
-    ++decodes;
-    QImage image = QImageReader(file).read();
+    QImage image = pendingDecode().take(file);
+    if (image.isNull()) {
+        ++decodes;
+        image = QImageReader(file).read();
+    }
     Memory::letGoOfResourcePages(file);
     return image;
 }
@@ -165,6 +221,15 @@ QPixmap Picture::decoded(const QString &resource)
     if (it == pictures.end())
         it = pictures.insert(resource, toPixmap(decodeFile(resource), resource));
     return *it;
+}
+
+void Picture::decodeAhead(const QString &resource)
+{
+    // Qt takes the first thread that asks for its thread data as its main
+    // thread: asking here, before the other thread starts, keeps that this one.
+    QThread::currentThread();
+    if (pendingDecode().start(resource))
+        ++decodes;
 }
 
 int Picture::decodeCount()

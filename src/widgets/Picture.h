@@ -39,7 +39,15 @@ public:
     // The decoded picture for a resource, decoded at the first call; a
     // resource named "name@2x.ext" comes with device pixel ratio 2.
     static QPixmap decoded(const QString &resource);
-    // How many pictures have been decoded so far in this process.
+    // Starts decoding the picture of a resource, as its file has it, on a
+    // thread of its own; the first paint that needs it waits for it and
+    // takes it, so the decode overlaps whatever comes before that paint.
+    // Where no thread can be started, that paint decodes it as usual. Call
+    // it from the thread that runs the program's windows; called before the
+    // application object exists, it makes that thread Qt's main thread.
+    static void decodeAhead(const QString &resource);
+    // How many pictures have been decoded so far in this process, those
+    // decoded ahead included.
     static int decodeCount();
     // Drops the kept copies of a picture: its decoded image, its double
     // rendition's and every scaled copy of either. Components that show it

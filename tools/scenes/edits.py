@@ -20,7 +20,10 @@ a seam:
   strongly as it outshines the ground it came from and faded to nothing
   before the area's outline, so only the light comes along;
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
-  shift-map), from the ground around it;
+  shift-map), from the ground around it; wall: the same by
+  frequency-selective reconstruction, for a hole in a plain wall;
+- erase: an object cut out by GrabCut and removed as above, so only the
+  object goes and the ground beside it keeps its lines;
 - mirror: the piece under the rectangle flipped and laid back by Poisson
   cloning;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
@@ -44,11 +47,13 @@ K = 2  # working picture pixels per single-size pixel
 MARGIN = 1  # single-size pixels between an area mask and its rectangle's border
 
 
-def area(r, shape="ellipse", centre=(0.5, 0.5), radii=(0.45, 0.45)):
+def area(r, shape="ellipse", centre=(0.5, 0.5), radii=(0.45, 0.45), margin=MARGIN):
     """A binary area mask over rectangle r (working-picture coordinates):
     an ellipse with the given centre and radii (fractions of the rectangle),
     the whole rectangle ("rect"), or a box from corner `centre` to corner
-    `radii` (fractions), always at least MARGIN inside its border."""
+    `radii` (fractions), always at least `margin` inside its border (an
+    edit that only fills, with no clone to meet the ground, may reach the
+    border itself)."""
     h, w = r.height, r.width
     m = np.zeros((h, w), np.uint8)
     if shape == "rect":
@@ -60,7 +65,9 @@ def area(r, shape="ellipse", centre=(0.5, 0.5), radii=(0.45, 0.45)):
         yy, xx = np.mgrid[0:h, 0:w] + 0.5
         rho = np.hypot((xx - centre[0] * w) / (radii[0] * w), (yy - centre[1] * h) / (radii[1] * h))
         m[rho <= 1.0] = 255
-    e = MARGIN * K
+    e = margin * K
+    if not e:
+        return m
     m[:e, :] = 0
     m[-e:, :] = 0
     m[:, :e] = 0
@@ -244,32 +251,56 @@ def light(img, r, box, fx, fy, scale, m):
     _write(img, r, new, m)
 
 
-def fill(rgb, hole):
+def fill(rgb, hole, smooth=False):
     """The picture (RGB, 0..255) with the pixels where `hole` is set made up
-    anew from the rest by patch-based inpainting (shift-map, in CIELAB)."""
-    src = cv2.cvtColor(_bgr(rgb), cv2.COLOR_BGR2Lab)
+    anew from the rest by patch-based inpainting (shift-map, in CIELAB), or
+    with `smooth` by frequency-selective reconstruction, which carries the
+    ground's colour and grain across without copying a patch (a patch next
+    to a window would bring a piece of window back)."""
     known = np.where(hole > 0, 0, 255).astype(np.uint8)
+    if smooth:
+        out = np.zeros(rgb.shape, np.uint8)
+        cv2.xphoto.inpaint(_bgr(rgb), known, out, cv2.xphoto.INPAINT_FSR_BEST)
+        return _rgb(out)
+    src = cv2.cvtColor(_bgr(rgb), cv2.COLOR_BGR2Lab)
     out = np.zeros_like(src)
     cv2.xphoto.inpaint(src, known, out, cv2.xphoto.INPAINT_SHIFTMAP)
     return _rgb(cv2.cvtColor(out, cv2.COLOR_Lab2BGR))
 
 
-def retouch(rgb, boxes):
-    """The photograph with small things in `boxes` (left, top, right, bottom)
-    taken out: each ellipse inscribed in a box is rebuilt from its
-    surroundings by frequency-selective reconstruction, which suits holes a
-    few pixels across better than copying patches (a patch would bring a
-    piece of wall or window along)."""
-    hole = np.zeros(rgb.shape[:2], np.uint8)
-    for x0, y0, x1, y1 in boxes:
-        cv2.ellipse(hole, ((x0 + x1) // 2, (y0 + y1) // 2), ((x1 - x0) // 2 + 1, (y1 - y0) // 2 + 1),
-                    0, 0, 360, 255, -1)
-    out = np.zeros(rgb.shape, np.uint8)
-    cv2.xphoto.inpaint(_bgr(rgb), 255 - hole, out, cv2.xphoto.INPAINT_FSR_FAST)
+def retouch(rgb, items):
+    """The photograph with small things taken out, each given as a box (left,
+    top, right, bottom) and an offset (dx, dy): the ellipse inscribed in the
+    box is covered by the piece of the photograph that far away, faded in
+    over its outermost pixel, so a wall or a pillar carries on through with
+    its own grain (Poisson cloning would pull the dark of a figure's edge
+    back into the hole). With an offset of
+    (0, 0) the ellipse is rebuilt from its outline by frequency-selective
+    reconstruction instead (for a hole in plain ground). A seventh value
+    "rect" covers the whole box instead of its ellipse (to carry a wall on
+    up to a straight end)."""
+    out = _bgr(rgb)
+    for x0, y0, x1, y1, dx, dy, *shape in items:
+        pad = 12
+        wx0, wy0, wx1, wy1 = x0 - pad, y0 - pad, x1 + pad, y1 + pad
+        dst = out[wy0:wy1, wx0:wx1].copy()
+        hole = np.zeros(dst.shape[:2], np.uint8)
+        if shape == ["rect"]:
+            hole[pad:-pad, pad:-pad] = 255
+        else:
+            cv2.ellipse(hole, ((x1 - x0) // 2 + pad, (y1 - y0) // 2 + pad), ((x1 - x0) // 2 + 1, (y1 - y0) // 2 + 1),
+                        0, 0, 360, 255, -1)
+        if dx or dy:
+            new = out[wy0 + dy:wy1 + dy, wx0 + dx:wx1 + dx].astype(np.float64)
+        else:
+            new = np.zeros_like(dst)
+            cv2.xphoto.inpaint(dst, 255 - hole, new, cv2.xphoto.INPAINT_FSR_FAST)
+        a = np.clip(cv2.distanceTransform(hole, cv2.DIST_L2, 3) / 1.5, 0, 1)[..., None]
+        out[wy0:wy1, wx0:wx1] = _u8(dst * (1 - a) + new * a)
     return _rgb(out)
 
 
-def remove(img, r, *keep_and_area):
+def remove(img, r, *keep_and_area, smooth=False):
     """Fills area m from the ground around it by patch-based inpainting; an
     optional band width before the area keeps the filled colours that far
     inside the outline, as clone does."""
@@ -277,11 +308,53 @@ def remove(img, r, *keep_and_area):
     x0, y0, x1, y1 = _context(img, r, 24 * K)
     ox, oy = r.x0 - x0, r.y0 - y0
     hole = np.zeros(img.shape[:2], np.uint8)[y0:y1, x0:x1]
-    hole[oy:oy + r.height, ox:ox + r.width] = cv2.dilate(m, np.ones((3, 3), np.uint8))
+    hole[oy:oy + r.height, ox:ox + r.width] = m
+    if smooth:
+        # the hole reaches a little past the area (and the rectangle), so
+        # that what is rebuilt comes from the ground beyond the object's rim;
+        # only the area is written, blended over its outermost pixel
+        hole = cv2.dilate(hole, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (2 * K + 1, 2 * K + 1)))
+        piece = fill(img[y0:y1, x0:x1], hole, True)[oy:oy + r.height, ox:ox + r.width]
+        a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+        old = img[r.y0:r.y1, r.x0:r.x1]
+        img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
+        return
+    hole = cv2.dilate(hole, np.ones((3, 3), np.uint8))
     filled = _bgr(fill(img[y0:y1, x0:x1], hole))
     # smooth the patchwork's own seams into the ground with a Poisson pass
     piece = _rgb(filled[oy:oy + r.height, ox:ox + r.width])
     _poisson(img, r, piece, m, keep[0] if keep else None)
+
+
+def wall(img, r, *keep_and_area):
+    """remove, with the hole rebuilt by frequency-selective reconstruction."""
+    remove(img, r, *keep_and_area, smooth=True)
+
+
+def erase(img, r, box, grow, cut, *keep_and_area):
+    """Takes away the object inside `box` (left, top, right, bottom,
+    single-size picture pixels): GrabCut finds its outline (or, with cut
+    False, the ellipse inscribed in the box stands for it), which is widened
+    by `grow` single-size pixels to take its rim and shadow too, and what
+    lies inside both that outline and area m is filled from the ground
+    around it, as remove does. The ground next to the object stays as it
+    was, so an edge it stood on keeps its line."""
+    *keep, m = keep_and_area
+    b = [int(round(v * K)) for v in box]
+    if cut:
+        cut = _cut(img, b)
+    else:
+        cut = np.zeros(img.shape[:2], np.uint8)
+        cv2.ellipse(cut, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
+                    0, 0, 360, 255, -1)
+    cut = cut[r.y0:r.y1, r.x0:r.x1]
+    if grow:
+        n = 2 * int(round(grow * K)) + 1
+        cut = cv2.dilate(cut, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    m = np.minimum(cut, m)
+    if not m.any():
+        raise ValueError("the object does not reach the area")
+    remove(img, r, *keep, m)
 
 
 def mirror(img, r, axis, m):

@@ -55,11 +55,14 @@ PHOTOS = {
 }
 
 # Parts of a photograph taken out before anything else, on both sides of the
-# pair (left, top, right, bottom in the photograph's pixels): the small figures
-# in and beside the castle's archway and on the river boat's deck, so that no
-# person is in the pictures.
-RETOUCH = {2: [(375, 604, 386, 629), (393, 605, 405, 621), (415, 602, 426, 619), (437, 610, 446, 619)],
-           4: [(893, 728, 933, 765)]}
+# pair (left, top, right, bottom in the photograph's pixels, then the offset of
+# the piece of photograph laid over them): the small figures in and beside the
+# castle's archway, covered by the pillar, wall and doorway next to them, and
+# those on the river boat's open deck, covered by the cabin carried on to the
+# left, so that no person is in the pictures.
+RETOUCH = {2: [(374, 605, 384, 629, 0, -21), (390, 604, 409, 618, 0, -10), (414, 602, 424, 619, -21, 0),
+               (435, 608, 448, 619, 0, -8)],
+           4: [(866, 708, 934, 770, 70, 0, "rect")]}
 
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
@@ -99,11 +102,11 @@ def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
 
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
-    "Image3": ("click", "the coil of mooring rope on the bow", "grown to twice its size",
-               ("warp", ((1, 5), 1.0, (0.3, 0.12), 1, (0.32, 0.3)), RECT)),
+    "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
+               ("erase", ((168, 86, 190, 100), 0.5, False, 0.5), RECT)),
     "Image4": ("reference", "the gunwale of the near boat", "a rowlock added on it, copied from a boat behind",
                ("clone", (146.5, -55, 0.3), oval(radii=(0.5, 0.5)))),
-    "Image5": ("reference", "the shingle below the stick", "a coil of rope lying on it, copied from the bow of the near boat",
+    "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
                ("clone", (-98, -104, 0.5), oval(radii=(0.46, 0.34)))),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, copied from lower down the beach, enlarged",
                ("grow", (-97, 46, 1.4, 0.5), oval(radii=(0.42, 0.3)))),
@@ -112,12 +115,13 @@ EDITS = {
     # level 2: a castle with turrets, chimneys and a garden of clipped bushes
     "Image16": ("reference", "a stretch of the tall brick chimney", "a small dark vent in it, copied from a window in the top row of the tower, smaller",
                 ("place", ((64, 145, 74, 157), 0.5, 0.5, 1.15, 90, 1.0), oval(radii=(0.5, 0.5)))),
-    "Image17": ("click", "the lawn beside the path", "a small clipped bush added, copied from the big round one on the left, smaller",
-                ("place", ((14, 318, 56, 350), 0.3, 0.36, 0.38, 0, 1.0, False), oval(centre=(0.3, 0.36), radii=(0.3, 0.5)))),
+    "Image17": ("click", "the lawn beside the path", "a small clipped bush added with its shadow, copied from the big round one on the left, smaller",
+                ("steps", [("recolour", (0, (100, 180, 0.0), 1.0, 0.62), oval(centre=(0.38, 0.74), radii=(0.3, 0.17))),
+                           ("place", ((14, 318, 56, 350), 0.3, 0.36, 0.38, 0, 1.0, False), oval(centre=(0.3, 0.36), radii=(0.3, 0.5)))])),
     "Image18": ("reference", "the two-light window in the turret's gable", "walled up: brick where it was",
                 ("remove", (), oval(centre=(0.53, 0.6), radii=(0.3, 0.45)))),
-    "Image19": ("click", "a window in the top row of the tower", "made narrower: stone where its left half was",
-                ("remove", (0.5,), oval(centre=(0.62, 0.5), radii=(0.56, 0.58)))),
+    "Image19": ("click", "a window in the top row of the tower", "walled up: stone where it was",
+                ("wall", (0.5,), ("box", (0.5, 0.04), (1.0, 0.92), 0))),
     "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway, a little larger",
                 ("place", ((206, 303, 216, 321), 0.5, 0.5, 1.2, 0, 1.0), oval(radii=(0.47, 0.47)))),
     # level 3: a room with a wine bottle and a glass on a pallet table, a
@@ -133,8 +137,8 @@ EDITS = {
     "Image35": ("click", "the wooden post on the right", "a paper tag pinned on it, copied from the bottle's label, smaller",
                 ("place", ((162, 85, 184, 123), 0.6, 0.5, 0.34, 90, 1.0), oval(centre=(0.6, 0.5), radii=(0.42, 0.45)))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
-    "Image43": ("click", "the bridge's railing right of the middle", "an extra lamp on it, copied from the lamp further left, its glow a little larger",
-                ("grow", (-52, -3, 1.3, 1.0), oval(centre=(0.4, 0.7), radii=(0.3, 0.28)))),
+    "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: bare truss where it shone",
+                ("remove", (1.0,), ("ellipse", (0.81, 0.78), (0.28, 0.4), 0))),
     "Image44": ("reference", "the truss at the bridge's left end", "a round lamp shining on it, copied from a lamp by the tower",
                 ("light", ((70, 138, 88, 156), 0.5, 0.36, 0.9), oval(centre=(0.5, 0.36), radii=(0.47, 0.14)))),
     "Image45": ("click", "the dark sky under the bridge", "a small far lamp added, copied from a lamp on the bridge, smaller",
@@ -145,15 +149,15 @@ EDITS = {
                 ("grow", (19, -23, 1.5, 0.8), oval(radii=(0.22, 0.45)))),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
-                ("warp", ((0, 4), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
+                ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
                 ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
     "Image57": ("click", "the rinds of the grapefruit and the orange where they meet", "a pip lying across them, copied from the lemon slice on the right, smaller",
                 ("place", ((337, 291, 350, 313), 0.5, 0.45, 0.62, 0, 0.5, False), oval(centre=(0.5, 0.45), radii=(0.45, 0.44)))),
     "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
                 ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
-    "Image59": ("click", "the big seed of the lemon slice at the bottom", "shrunk: shorter and rounder",
-                ("warp", ((0, 0), -0.6, (0.55, 0.5), 1), RECT)),
+    "Image59": ("click", "the big seed of the lemon slice at the bottom", "turned pale inside its dark rim",
+                ("recolour", (12, (30, 40, 0.25, 0.75), 0.5, 1.9), oval(centre=(0.5, 0.5), radii=(0.5, 0.45)))),
 }
 
 
@@ -180,13 +184,13 @@ def apply_edit(work, diff, edit):
         for step in edit[1]:
             apply_edit(work, diff, step)
         return
-    op, args, (shape, centre, radii) = edit
+    op, args, (shape, centre, radii, *margin) = edit
     r = diff.editable()
     if r.empty():
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
-    m = ed.area(r2, shape, centre, radii)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "mirror": ed.mirror, "recolour": ed.recolour}
+    m = ed.area(r2, shape, centre, radii, *margin)
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
@@ -338,8 +342,9 @@ def credits(path):
         "are only downloaded and unpacked into `build/asset-sources/`; nothing is",
         "installed. Each photograph is cropped to the square given below (left, top,",
         "side in the photograph's pixels), scaled with a Lanczos filter to 700 x 700",
-        "and to 350 x 350, given five differences by editing its own content (copied,",
-        "enlarged, moved, mirrored, bent or recoloured pieces of the same photograph;",
+        "and to 350 x 350, given five differences by editing its own content (objects",
+        "taken away and filled in from the ground around them; copied, enlarged, moved,",
+        "mirrored, bent or recoloured pieces of the same photograph;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
@@ -400,11 +405,13 @@ def credits(path):
         "cropped and scaled as above (the castle's crop, 580 pixels square, is",
         "enlarged to 700 for the double-size pictures), with the five edits of its",
         "level listed in `DIFFERENCES.md`. Small figures of people were first",
-        "filled in from their surroundings, on both sides of the pair: in the castle",
-        "photograph by its archway (ellipses in the boxes "
-        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1 in RETOUCH[2]) + "),",
-        "and in the bridge photograph on the river boat's deck ("
-        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1 in RETOUCH[4]) + ").",
+        "covered, on both sides of the pair, by the part of the same photograph",
+        "beside them: in the castle photograph by its archway (ellipses in the boxes "
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[2]) + ",",
+        "each covered by the wall, pillar or doorway next to it), and in the bridge",
+        "photograph on the river boat's open deck (the box "
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[4]) + ",",
+        "covered by the boat's own cabin, carried on to the left).",
         "",
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
@@ -433,7 +440,9 @@ def main():
         base = load_photo(level)
         mine = [d for d in diffs if d.level == level]
         work = {"click": base[2].copy(), "reference": base[2].copy()}
-        for d in mine:
+        # objects are taken away last, so that nothing is copied from a
+        # place that has just been emptied
+        for d in sorted(mine, key=lambda d: EDITS[d.hotspot][3][0] in ("remove", "wall", "erase")):
             side, _, _, edit = EDITS[d.hotspot]
             apply_edit(work[side], d, edit)
         for side in work:
