@@ -33,6 +33,7 @@ mapfile -t rows < <(sed -nE 's/^ *\{1, "(Image[0-9]+)", \{([0-9]+), ([0-9]+), ([
 ((${#rows[@]} == 5)) || { echo "screen-fit: read ${#rows[@]} level 1 rows from $table, not 5" >&2; exit 1; }
 
 host=$DISPLAY
+next_display=40
 nested=
 wm=
 game=
@@ -44,16 +45,23 @@ trap cleanup EXIT
 
 # Starts a Xephyr of size $1 with openbox in it and points DISPLAY at it.
 start_screen() {
+    # A display of its own, never one that is still shutting down.
     local n
-    for n in $(seq 40 60); do [[ -e /tmp/.X11-unix/X$n ]] || break; done
-    DISPLAY=$host Xephyr ":$n" -screen "$1" -resizeable -nolisten tcp -dpi 96 >/dev/null 2>&1 &
+    for ((n = next_display; n < next_display + 40; n++)); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
+    done
+    next_display=$((n + 1))
+    DISPLAY=$host Xephyr ":$n" -screen "$1" -resizeable -noreset -nolisten tcp -dpi 96 >/dev/null 2>&1 &
     nested=$!
     export DISPLAY=":$n"
     for ((i = 0; i < 50; i++)); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || fail "Xephyr did not start"
-    openbox >/dev/null 2>&1 &
+    openbox >"$out/openbox.log" 2>&1 &
     wm=$!
-    for ((i = 0; i < 50; i++)); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+    # Ready once it has published the work area.
+    for ((i = 0; i < 100; i++)); do xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && break; sleep 0.1; done
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' ||
+        fail "openbox did not publish the work area on $DISPLAY: $(xdpyinfo 2>&1 | grep -m1 -E 'dimensions|unable') $(cat "$out/openbox.log")"
     sleep 0.3
 }
 
@@ -175,8 +183,16 @@ for case in 1280x1024-x2 1280x1024-x3 1920x1080-x2 1920x1080-x3 shrink-1280x1024
     start_screen "$size"
     play
     if [[ $case == shrink-* ]]; then
-        xrandr -s 800x600 >/dev/null 2>&1 || fail "xrandr could not shrink the screen"
-        sleep 0.5
+        # Xephyr now and then lets a size request pass unanswered: asked again.
+        for ((try = 0; try < 5; try++)); do
+            xrandr -s 800x600 >/dev/null 2>&1 || true
+            for ((i = 0; i < 10; i++)); do
+                xprop -root _NET_WORKAREA | grep -q '= 0, 0, 800, 600' && break 2
+                sleep 0.1
+            done
+        done
+        xprop -root _NET_WORKAREA | grep -q '= 0, 0, 800, 600' ||
+            fail "xrandr could not shrink the screen: $(xdpyinfo | grep dimensions)"
         expect_on_screen "$stage" stage
         sleep 0.3
         shot 5-shrunk
