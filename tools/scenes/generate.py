@@ -139,7 +139,7 @@ EDITS = {
                 ("recolour", (0, (30, 180, 0.0), 1.0, 0.2), oval(centre=(0.5, 0.46), radii=(0.36, 0.42)))),
     "Image34": ("reference", "a glass block in the top row", "a bright reflection on it",
                 ("light", ((189, 133, 198, 142), 0.45, 0.5, 1.4), oval(radii=(0.45, 0.45)))),
-    "Image35": ("reference", "the wall right of the glass", "the grinder's drawer knob hung on it as a peg, moved from the grinder",
+    "Image35": ("reference", "the wall right of the glass", "a small wooden peg in it, copied from the grinder's drawer knob, smaller and turned",
                 ("place", ((17, 201, 25, 212), 0.5, 0.5, 0.75, 90, 0.5, False), oval(radii=(0.48, 0.48)))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: bare truss where it shone",
