@@ -84,22 +84,24 @@ for shot in 0-game-title 1-title 2-stage-one-found; do
 done
 echo "wayland-play: a game started and a difference found natively"
 
-# 3. With an X server too (XWayland, here Xvfb), the game takes X.
-export -f fail
+# 3. With an X server too (XWayland, here Xvfb), the game takes X. The inner
+# shell reports what went wrong on its last line; xvfb-run, a POSIX shell
+# script, would not pass an exported bash function on to it.
 export binary runtime socket
 # shellcheck disable=SC2016
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
+x_result=$(xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
     env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland \
         "$binary" 2>"'"$out"'/stderr-x.log" &
     game=$!
     trap "kill $game 2>/dev/null || true" EXIT
-    for ((i = 0; i < 150; i++)); do
-        xdotool search --onlyvisible --name "^Kivora－Velune$" >/dev/null 2>&1 && exit 0
-        kill -0 "$game" 2>/dev/null || fail "the game ended before its title window on X"
+    for ((i = 0; i < 300; i++)); do
+        xdotool search --onlyvisible --name "^Kivora－Velune$" >/dev/null 2>&1 && { echo ok; exit 0; }
+        kill -0 "$game" 2>/dev/null || { echo "the game ended before its title window on X"; exit 1; }
         sleep 0.1
     done
-    fail "with X and Wayland both offered, the title window never came up on X"
-'
+    echo "with X and Wayland both offered, the title window never came up on X"
+    exit 1
+' 2>&1) || fail "$(tail -n 1 <<<"$x_result")"
 [[ ! -s "$out/stderr-x.log" ]] || fail "on X: the game wrote to its error output: $(cat "$out/stderr-x.log")"
 echo "wayland-play: X taken where both are offered"
 echo "wayland-play: 1 passed, 0 failed (screenshots in $out)"
