@@ -360,10 +360,16 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_clientArea && event->type() == QEvent::Resize)
         layoutAligned();
-    if (m_fitAfterExpose && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        m_fitAfterExpose = false;
-        watched->removeEventFilter(this);
+    // Until the window system's frame is known, every exposure and move of
+    // a first showing checks the fit again (the frame's margins come with
+    // the window system's own placing of the window, not before).
+    if (m_fitAfterExpose && watched == windowHandle()
+        && (event->type() == QEvent::Expose || event->type() == QEvent::Move) && windowHandle()->isExposed()) {
         fitToScreen();
+        if (frameGeometry() != geometry()) {
+            m_fitAfterExpose = false;
+            watched->removeEventFilter(this);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
