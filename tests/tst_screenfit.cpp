@@ -74,6 +74,8 @@ private slots:
     void everyWindowLiesWhollyOnTheScreen();
     void aClickFindsExactlyWhatItWouldAtTheStoredSize();
     void theCrossHairPressesWhereItIsDrawn();
+    void noSliverOfPanelFillShowsBesideThePictures_data();
+    void noSliverOfPanelFillShowsBesideThePictures();
 
 private:
     std::unique_ptr<Forms> forms;
@@ -198,6 +200,36 @@ void TestScreenFit::aClickFindsExactlyWhatItWouldAtTheStoredSize()
         QVERIFY2(near(ring, marker, 1.5), qPrintable(name + ": ring " + describe(ring)));
     }
     QCOMPARE(Form3->windowTitle(), QString("Kivora  第二關"));
+}
+
+void TestScreenFit::noSliverOfPanelFillShowsBesideThePictures_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    // 0.805 is the zoom 1280 x 1024 at 200 % takes; each rounds the six
+    // design pixels of bevel beside a picture differently.
+    for (const qreal zoom : {0.805, 0.61, 0.53, 0.4})
+        QTest::addRow("zoom %g", zoom) << zoom;
+}
+
+// A picture fills its panel inside the bevels; rounding the bevels and the
+// picture apart at a zoom left a line of the fill colour along two sides.
+void TestScreenFit::noSliverOfPanelFillShowsBesideThePictures()
+{
+    QFETCH(qreal, zoom);
+    Form3->showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    Form3->setZoom(zoom);
+    for (const char *name : {"Panel2", "Panel3"}) {
+        auto *panel = Form3->findChild<BevelPanel *>(name);
+        QVERIFY(panel);
+        const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb fill = panel->fillColor().rgb();
+        int seen = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen += image.pixel(x, y) == fill;
+        QVERIFY2(seen == 0, qPrintable(QStringLiteral("%1: %2 pixels of fill").arg(name).arg(seen)));
+    }
 }
 
 void TestScreenFit::theCrossHairPressesWhereItIsDrawn()

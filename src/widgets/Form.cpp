@@ -161,6 +161,20 @@ qreal Form::zoomOf(const QWidget *w)
     return form ? form->zoom() : 1;
 }
 
+QMargins Form::zoomedMarginsOf(const QWidget *w, const QMargins &design)
+{
+    const auto *form = w ? qobject_cast<const Form *>(w->window()) : nullptr;
+    if (!form || form->m_zoom == 1)
+        return design;
+    const auto it = form->m_design.constFind(const_cast<QWidget *>(w));
+    if (it == form->m_design.cend())
+        return design;
+    const QRect outer = zoomed(it->rect, form->m_zoom);
+    const QRect inner = zoomed(it->rect.marginsRemoved(design), form->m_zoom);
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 qreal Form::fittingZoom(const QSize &content, const QSize &available, const QSize &frame, qreal dpr)
 {
     const qreal across = qreal(available.width() - frame.width()) / content.width();

@@ -59,6 +59,12 @@ public:
     qreal zoom() const { return m_zoom; }
     // The zoom of the window that w lies in; 1 outside a Form.
     static qreal zoomOf(const QWidget *w);
+    // What margins of w's design size (insets from each edge) become in w's
+    // window at its zoom, rounded edge by edge exactly as the window places
+    // w's children, so that a frame drawn at those insets meets a child that
+    // met it at zoom 1. The design margins themselves at zoom 1 or outside a
+    // Form.
+    static QMargins zoomedMarginsOf(const QWidget *w, const QMargins &design);
     // The largest zoom, at most 1, at which the window's content (client
     // area and menu bar, at their size at zoom 1) fits the available area
     // together with the window system's frame, which is not zoomed. The zoom
