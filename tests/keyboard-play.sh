@@ -8,10 +8,8 @@
 #   usage: keyboard-play.sh KIVORA_BINARY LEVEL_TABLE_HEADER OUTDIR
 set -euo pipefail
 
-if [[ -z "${KIVORA_IN_XVFB:-}" ]]; then
-    export KIVORA_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$@"
-fi
+source "$(dirname "$0")/x11-wait.sh"
+in_xvfb 1024x768 "$0" "$@"
 
 binary=$1
 table=$2
@@ -22,7 +20,6 @@ rm -f "$out"/*.png "$out"/status.log
 fail() { echo "keyboard-play: FAIL: $*" >&2; exit 1; }
 shot() { import -window root "$out/$1.png"; }
 
-source "$(dirname "$0")/x11-wait.sh"
 
 # Level 1's rows of the level table: name and hotspot rectangle.
 mapfile -t rows < <(sed -nE 's/^ *\{1, "(Image[0-9]+)", \{([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)\}.*/\1 \2 \3 \4 \5/p' "$table")

@@ -6,10 +6,8 @@
 #   usage: playthrough.sh KIVORA_BINARY LEVEL_TABLE_HEADER OUTDIR
 set -euo pipefail
 
-if [[ -z "${KIVORA_IN_XVFB:-}" ]]; then
-    export KIVORA_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$@"
-fi
+source "$(dirname "$0")/x11-wait.sh"
+in_xvfb 1024x768 "$0" "$@"
 
 binary=$1
 table=$2
@@ -20,7 +18,6 @@ rm -f "$out"/*.png
 fail() { echo "playthrough: FAIL: $*" >&2; exit 1; }
 shot() { import -window root "$out/$1.png"; }
 
-source "$(dirname "$0")/x11-wait.sh"
 
 # Clicks client-area point (x, y) of window $1; the client area lies below the menu bar.
 click_client() {

@@ -7,10 +7,8 @@
 #   usage: scaled-play.sh KIVORA_BINARY LEVEL_TABLE_HEADER OUTDIR
 set -euo pipefail
 
-if [[ -z "${KIVORA_IN_XVFB:-}" ]]; then
-    export KIVORA_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 2048x1536x24 -dpi 96" "$0" "$@"
-fi
+source "$(dirname "$0")/x11-wait.sh"
+in_xvfb 2048x1536 "$0" "$@"
 
 binary=$1
 table=$2
@@ -20,7 +18,6 @@ rm -f "$out"/*.png
 
 fail() { echo "scaled-play: FAIL at scale $scale: $*" >&2; exit 1; }
 
-source "$(dirname "$0")/x11-wait.sh"
 
 # Rounds a logical length (an arithmetic expression) to device pixels at $scale.
 dev() { awk -v s="$scale" "BEGIN { v = ($1) * s; printf \"%d\", (v < 0 ? v - 0.5 : v + 0.5) }"; }

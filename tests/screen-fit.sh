@@ -13,10 +13,8 @@
 #   usage: screen-fit.sh KIVORA_BINARY LEVEL_TABLE_HEADER OUTDIR
 set -euo pipefail
 
-if [[ -z "${KIVORA_IN_XVFB:-}" ]]; then
-    export KIVORA_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 2048x1536x24 -dpi 96" "$0" "$@"
-fi
+source "$(dirname "$0")/x11-wait.sh"
+in_xvfb 2048x1536 "$0" "$@"
 
 binary=$1
 table=$2
@@ -24,7 +22,6 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-source "$(dirname "$0")/x11-wait.sh"
 
 fail() { echo "screen-fit: FAIL at $case: $*" >&2; exit 1; }
 

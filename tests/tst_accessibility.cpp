@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Kivora developers
+#include "AccessibleFind.h"
 #include "FormsFixture.h"
 #include "LevelTable.h"
 #include "TestMain.h"
@@ -45,20 +46,6 @@ QRect screenRect(const QWidget *w)
 QAccessibleInterface *accessibleOf(QObject *o)
 {
     return QAccessible::queryAccessibleInterface(o);
-}
-
-// Finds a described object below iface by role and name.
-QAccessibleInterface *findByName(QAccessibleInterface *iface, QAccessible::Role role, const QString &name)
-{
-    if (!iface)
-        return nullptr;
-    if (iface->role() == role && iface->text(QAccessible::Name) == name)
-        return iface;
-    for (int i = 0; i < iface->childCount(); ++i) {
-        if (QAccessibleInterface *found = findByName(iface->child(i), role, name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // action, as an assistive tool would press it, and the click on a difference
 // through Qt's test events, delivered to the window as the platform delivers
 // a pointer's. The screenshot is the compositor's own, Qt's title bar and all.
+#include "AccessibleFind.h"
 #include "FormsFixture.h"
 #include "LevelTable.h"
 #include "TestMain.h"
@@ -29,19 +30,6 @@ void keepWarnings(QtMsgType type, const QMessageLogContext &context, const QStri
     if (type != QtDebugMsg && type != QtInfoMsg)
         warnings << text;
     previousHandler(type, context, text);
-}
-
-QAccessibleInterface *findByName(QAccessibleInterface *iface, QAccessible::Role role, const QString &name)
-{
-    if (!iface)
-        return nullptr;
-    if (iface->role() == role && iface->text(QAccessible::Name) == name)
-        return iface;
-    for (int i = 0; i < iface->childCount(); ++i) {
-        if (QAccessibleInterface *found = findByName(iface->child(i), role, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // The compositor's picture of its whole output, saved in the test's output

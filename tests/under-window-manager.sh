@@ -4,10 +4,8 @@
 #   usage: under-window-manager.sh TEST_BINARY [ARGUMENTS...]
 set -euo pipefail
 
-if [[ -z "${KIVORA_IN_XVFB:-}" ]]; then
-    export KIVORA_IN_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$@"
-fi
+source "$(dirname "$0")/x11-wait.sh"
+in_xvfb 1024x768 "$0" "$@"
 
 openbox >/dev/null 2>&1 &
 wm=$!
