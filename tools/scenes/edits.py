@@ -29,7 +29,12 @@ a seam:
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
   rectangle's border;
 - recolour: hue, saturation and value turned with vectorised HSV conversions
-  (`cv2.cvtColor`) on the pixels of one colour range.
+  (`cv2.cvtColor`) on the pixels of one colour range;
+- shade: one wedge of a round slice darkened (HSV value), bounded by the
+  angles of its own membranes and fading out along its length;
+- hollow: a dark object's inside, drawn in from its outline, given the lit
+  colour of the ground around it, as if the object had fallen out of its
+  pocket and the light behind shone through.
 
 `retouch` takes small things out of a whole photograph before any edit, the
 same on both sides of a pair.
@@ -408,6 +413,65 @@ def recolour(img, r, hue_turn, select, sat, value, m):
     wgt = (weight * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + rgb * wgt
+
+
+def hollow(img, r, box, shrink, lift, grain, m):
+    """Empties the pocket of the dark object inside `box` (left, top, right,
+    bottom, single-size pixels; the ellipse inscribed in it): inside its
+    outline, drawn in by `shrink` single-size pixels, the picture takes the
+    colour of the lit ground around the object, `lift` times as bright, and
+    keeps `grain` of its own fine detail, as if the light behind now shone
+    through where the object lay. Only the pixels inside area m change."""
+    b = [int(round(v * K)) for v in box]
+    obj = np.zeros(img.shape[:2], np.uint8)
+    cv2.ellipse(obj, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
+                0, 0, 360, 255, -1)
+    disc = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (2 * int(round(shrink * K)) + 1,) * 2)
+    inner = cv2.erode(obj, disc)[r.y0:r.y1, r.x0:r.x1]
+    sel = np.minimum(inner, m)
+    if not sel.any():
+        raise ValueError("the object does not reach the area")
+    # the ground: a ring a few pixels outside the object's outline
+    near = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (4 * K + 1,) * 2)
+    far = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (8 * K + 1,) * 2)
+    ring = (cv2.dilate(obj, far) > 0) & ~(cv2.dilate(obj, near) > 0)
+    ground = np.median(img[ring], axis=0)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    detail = old - cv2.GaussianBlur(old, (0, 0), K)
+    new = np.clip(ground * lift, 0, 255) + grain * detail
+    a = np.clip(cv2.distanceTransform(sel, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
+
+
+def shade(img, r, centre, angles, reach, fade, value, m):
+    """Darkens one wedge of a round slice: the pixels seen from `centre`
+    (fractions of r; it may lie outside r) between the two `angles` (degrees,
+    clockwise from the right, as the picture's rows run downwards), out to
+    `reach` single-size pixels and fading to nothing over `fade` more, are
+    scaled to `value` of their brightness (HSV value), their saturation kept.
+    Pale, unsaturated pixels (the membranes between segments) are spared in
+    proportion, so the wedge stays bounded by them. Only inside area m."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    dx, dy = xx - centre[0] * w, yy - centre[1] * h
+    ang = np.degrees(np.arctan2(dy, dx)) % 360
+    a0, a1 = angles
+    span = (a1 - a0) % 360
+    rel = (ang - a0) % 360
+    # soft sides over a degree and a half, so the wedge follows its membranes
+    side = np.clip(np.minimum(rel, span - rel) / 1.5, 0, 1) * (rel <= span)
+    dist = np.hypot(dx, dy) / K
+    radial = np.clip((reach + fade - dist) / fade, 0, 1)
+    radial = radial * radial * (3 - 2 * radial)
+    patch = np.clip(img[r.y0:r.y1, r.x0:r.x1] / 255.0, 0, 1).astype(np.float32)
+    hsv = cv2.cvtColor(patch, cv2.COLOR_RGB2HSV)
+    spare = np.clip((hsv[..., 1] - 0.12) / 0.15, 0, 1)
+    hsv[..., 2] *= value
+    dark = cv2.cvtColor(hsv, cv2.COLOR_HSV2RGB).astype(np.float64) * 255.0
+    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
+    wgt = (side * radial * spare * soft)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + dark * wgt
 
 
 def downsample(delta):

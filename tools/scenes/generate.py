@@ -157,12 +157,12 @@ EDITS = {
                 ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
                 ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
-    "Image57": ("click", "the rinds of the grapefruit and the orange where they meet", "a pip lying across them, copied from the lemon slice on the right, smaller",
-                ("place", ((337, 291, 350, 313), 0.5, 0.45, 0.62, 0, 0.5, False), oval(centre=(0.5, 0.45), radii=(0.45, 0.44)))),
-    "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
-                ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
-    "Image59": ("click", "the big seed of the lemon slice at the bottom", "turned pale inside its dark rim",
-                ("recolour", (12, (30, 40, 0.25, 0.75), 0.5, 1.9), oval(centre=(0.5, 0.5), radii=(0.5, 0.45)))),
+    "Image57": ("click", "the white gap between the grapefruit's rind and the orange's", "deeper: the slices part a little further down",
+                ("warp", ((-4, 12), 0.0, (0.5, 0.4), 1, (0.6, 0.4)), RECT)),
+    "Image58": ("reference", "a segment of the lime slice by its centre", "darker, as if denser with juice",
+                ("shade", ((0.03, 0.98), (269, 297), 12, 18, 0.6), RECT)),
+    "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
+                ("hollow", ((134, 336.5, 153, 344.5), 1.5, 1.08, 0.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
 }
 
 
@@ -197,7 +197,8 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour}
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
+                  "hollow": ed.hollow, "shade": ed.shade}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
