@@ -109,8 +109,8 @@ EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
                ("erase", ((168, 86, 190, 100), 0.5, False, 0.5), RECT)),
-    "Image4": ("reference", "the gunwale of the near boat", "a rowlock added on it, copied from a boat behind",
-               ("clone", (146.5, -55, 0.3), oval(radii=(0.5, 0.5)))),
+    "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale round float on it, made from a pebble of the beach",
+               ("place", ((70, 284, 78, 291), 0.5, 0.5, 1.3, 0, 0.2, False), oval(radii=(0.42, 0.42)))),
     "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
                ("clone", (-98, -104, 0.5), oval(radii=(0.46, 0.34)))),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, copied from lower down the beach, enlarged",
