@@ -186,6 +186,19 @@ def _cut(img, box):
     return out
 
 
+def _bright(img, box):
+    """A mask over the whole picture of what inside `box` (working pixels)
+    is brighter than the box's outline by more than a third of the way from
+    the outline's median brightness to white."""
+    x0, y0, x1, y1 = box
+    lum = img[y0:y1, x0:x1].mean(axis=2)
+    frame = np.concatenate([lum[0], lum[-1], lum[:, 0], lum[:, -1]])
+    ground = float(np.median(frame))
+    out = np.zeros(img.shape[:2], np.uint8)
+    out[y0:y1, x0:x1] = np.where(lum > ground + (255.0 - ground) / 3, 255, 0)
+    return out
+
+
 def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     """Lays the object inside `box` (left, top, right, bottom, single-size
     picture pixels), cut from its ground by GrabCut, with its centre at the
@@ -195,7 +208,9 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     the cloned area follows its outline, grown by one working pixel. With
     cut=False before the area, the object is the ellipse inscribed in the
     box instead (for a small oval thing, a pip or a bead, where GrabCut has
-    too few pixels to learn from). With `source` = (picture, (ox, oy)),
+    too few pixels to learn from); with cut="bright", the object is what
+    in the box is clearly brighter than the box's outline (a tuft of cloud
+    on blue sky, whose soft edge GrabCut would cut hard). With `source` = (picture, (ox, oy)),
     the object is taken from that picture instead: the whole photograph at
     the working scale, with the working picture's top-left corner at (ox, oy)
     in it, so `box` may lie outside the crop (an object the player cannot
@@ -203,7 +218,9 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     *cut, m = cut_and_area
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
-    if not cut or cut[0]:
+    if cut and cut[0] == "bright":
+        mask = _bright(pic, b)
+    elif not cut or cut[0]:
         mask = _cut(pic, b)
     else:
         mask = np.zeros(pic.shape[:2], np.uint8)
