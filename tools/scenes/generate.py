@@ -161,9 +161,9 @@ EDITS = {
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
                 ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
     "Image57": ("click", "the white gap between the grapefruit's rind and the orange's", "deeper: the slices part a little further down",
-                ("warp", ((-4, 12), 0.0, (0.5, 0.4), 1, (0.6, 0.4)), RECT)),
+                ("warp", ((-4, 16), 0.0, (0.5, 0.4), 1, (0.58, 0.5)), RECT)),
     "Image58": ("reference", "a segment of the lime slice by its centre", "darker, as if denser with juice",
-                ("shade", ((0.03, 0.98), (269, 297), 12, 18, 0.6), RECT)),
+                ("shade", ((0.03, 0.98), (269, 297), 14, 18, 0.5), RECT)),
     "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
                 ("hollow", ((134, 336.5, 153, 344.5), 1.5, 1.08, 0.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
 }
