@@ -512,3 +512,55 @@ def downsample(delta):
 
 def to_image(pixels):
     return Image.fromarray(_u8(pixels), "RGB")
+
+
+def spread(img, r, reach, soft, grain, *bright_and_area):
+    """Lets a bright field (snow) spread over the ground beside it: every
+    pixel within `reach` single-size pixels of the field's own outline takes
+    the field's colour, keeping `grain` of its own fine detail, so the new
+    outline runs parallel to the old one and is as ragged as it is. The field
+    is what in the area's surroundings is brighter than an optional threshold
+    (0..255, mean of the channels; by default halfway between the darkest
+    and brightest tenth). The new edge fades over `soft` single-size pixels.
+    Only the pixels inside area m change."""
+    *given, m = bright_and_area
+    x0, y0, x1, y1 = _context(img, r, 8 * K)
+    win = img[y0:y1, x0:x1]
+    lum = win.mean(axis=2)
+    lo, hi = np.percentile(lum, 10), np.percentile(lum, 90)
+    level = float(given[0]) if given else (lo + hi) / 2
+    field = np.where(lum > level, 255, 0).astype(np.uint8)
+    # distance of every pixel from the field, in single-size pixels
+    dist = cv2.distanceTransform(255 - field, cv2.DIST_L2, 5) / K
+    ox, oy = r.x0 - x0, r.y0 - y0
+    dist = dist[oy:oy + r.height, ox:ox + r.width]
+    colour = np.median(win[field > 0], axis=0)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    detail = old - cv2.GaussianBlur(old, (0, 0), K)
+    new = colour + grain * detail
+    a = np.clip((reach - dist) / max(soft, 1e-6) + 0.5, 0, 1)
+    # and nothing at all on or near the area's outline
+    a *= np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
+    a = a[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.maximum(old, new) * a
+
+
+def cover(img, r, dx, dy, level, grow, m):
+    """Takes a bright field (snow) away from the area: its pixels brighter
+    than `level` (0..255, mean of the channels), widened by `grow`
+    single-size pixels to take their soft rim too, are covered by the ground
+    found (dx, dy) single-size pixels away, faded in over one pixel, so the
+    ground carries on with its own grain and light. What is not bright stays
+    as it was."""
+    sx, sy = int(round(dx * K)), int(round(dy * K))
+    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
+        raise ValueError("cover source leaves the picture")
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    field = np.where(old.mean(axis=2) > level, 255, 0).astype(np.uint8)
+    n = 2 * int(round(grow * K)) + 1
+    field = cv2.dilate(field, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    sel = np.minimum(field, m)
+    piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx]
+    a = np.clip(cv2.GaussianBlur(sel.astype(np.float64) / 255.0, (0, 0), K / 2), 0, 1)
+    a = np.minimum(a, sel / 255.0 + 0.0)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a

@@ -123,15 +123,15 @@ EDITS = {
                 ("clone", (144, 31, 0.5), oval(radii=(0.5, 0.4)))),
     # level 2: a mountain meadow under limestone cliffs streaked with snow
     "Image16": ("click", "the clear sky left of the peak", "a small white cloud in it, cut from the edge of the big cloud where the picture leaves it out",
-                ("place_far", ((336, 97, 372, 113), 0.5, 0.45, 0.48, 0, 0.5, "bright"), oval(radii=(0.5, 0.62)))),
+                ("light_far", ((340, 104, 366, 118), 0.5, 0.55, 0.55, 60), oval(radii=(0.5, 0.5)))),
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
-                ("clone", (22, -4), oval(centre=(0.44, 0.76), radii=(0.44, 0.32)))),
+                ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying on it, from a cliff the picture leaves out",
                 ("place_far", ((-117, 158, -93, 176), 0.5, 0.5, 1.0, 0, 1.0), oval(radii=(0.5, 0.5)))),
     "Image19": ("click", "the streak of snow joining two snowfields at the left", "taken away: bare rock where it ran",
-                ("clone", (0, 20), oval(radii=(0.5, 0.5)))),
+                ("cover", (-18, 2, 200, 1.0), oval(radii=(0.5, 0.5)))),
     "Image21": ("click", "the grass below the cliff's foot", "a white boulder lying on it, from the meadow the picture leaves out, smaller",
-                ("place_far", ((-7, 479, 35, 516), 0.5, 0.6, 0.33, 0, 1.0), oval(radii=(0.5, 0.5)))),
+                ("place_far", ((416, 302, 442, 316), 0.5, 0.45, 0.8, 0, 1.5, False), oval(radii=(0.5, 0.5)))),
     # level 3: a wine bottle and a glass on a pallet table before a wall of
     # glass blocks, the coffee grinder at the table's end
     "Image31": ("click", "the monogram on the bottle's label", "taken away: plain label where it was",
@@ -207,7 +207,7 @@ def apply_edit(work, diff, edit):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "shade": ed.shade}
+                  "hollow": ed.hollow, "shade": ed.shade, "spread": ed.spread, "cover": ed.cover}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
