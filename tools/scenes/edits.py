@@ -204,6 +204,30 @@ def _bright(img, box):
     return out
 
 
+SHADOW = 1  # single-size pixels of shadow taken along with a blue-grey thing
+
+
+def _cool(img, box):
+    """A mask over the whole picture of the largest blue-grey thing inside
+    `box` (working pixels), told from warm wood and pale paint around it by
+    its blue exceeding its red; small specks are dropped and holes filled,
+    and the outline is widened by SHADOW."""
+    x0, y0, x1, y1 = box
+    rgb = img[y0:y1, x0:x1]
+    fg = np.where(rgb[..., 2] - rgb[..., 0] > 12, 255, 0).astype(np.uint8)
+    fg = cv2.morphologyEx(fg, cv2.MORPH_OPEN, np.ones((3, 3), np.uint8))
+    n, labels, stats, _ = cv2.connectedComponentsWithStats(fg)
+    if n > 1:
+        fg = np.where(labels == 1 + int(np.argmax(stats[1:, cv2.CC_STAT_AREA])), 255, 0).astype(np.uint8)
+    contours, _ = cv2.findContours(fg, cv2.RETR_EXTERNAL, cv2.CHAIN_APPROX_NONE)
+    cv2.drawContours(fg, contours, -1, 255, -1)
+    # and the dark shadow under its edge, so it keeps its contact with the ground
+    fg = cv2.dilate(fg, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (2 * SHADOW * K + 1,) * 2))
+    out = np.zeros(img.shape[:2], np.uint8)
+    out[y0:y1, x0:x1] = fg
+    return out
+
+
 def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     """Lays the object inside `box` (left, top, right, bottom, single-size
     picture pixels), cut from its ground by GrabCut, with its centre at the
@@ -215,7 +239,8 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     box instead (for a small oval thing, a pip or a bead, where GrabCut has
     too few pixels to learn from); with cut="bright", the object is what
     in the box is clearly brighter than the box's outline (a tuft of cloud
-    on blue sky, whose soft edge GrabCut would cut hard). With `source` = (picture, (ox, oy)),
+    on blue sky, whose soft edge GrabCut would cut hard); with cut="cool",
+    the largest blue-grey thing in the box (a coil of rope on warm wood). With `source` = (picture, (ox, oy)),
     the object is taken from that picture instead: the whole photograph at
     the working scale, with the working picture's top-left corner at (ox, oy)
     in it, so `box` may lie outside the crop (an object the player cannot
@@ -225,6 +250,8 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     if cut and cut[0] == "bright":
         mask = _bright(pic, b)
+    elif cut and cut[0] == "cool":
+        mask = _cool(pic, b)
     elif not cut or cut[0]:
         mask = _cut(pic, b)
     else:
@@ -564,3 +591,44 @@ def cover(img, r, dx, dy, level, grow, m):
     a = np.clip(cv2.GaussianBlur(sel.astype(np.float64) / 255.0, (0, 0), K / 2), 0, 1)
     a = np.minimum(a, sel / 255.0 + 0.0)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
+
+
+def replace(img, r, box, grow, cut, dx, dy, keep, m):
+    """Takes away the object inside `box` (left, top, right, bottom,
+    single-size pixels), as erase finds it, by laying over it the piece of
+    the picture found (dx, dy) single-size pixels away along the thing it
+    lay on (a gunwale, a plank), by Poisson cloning that keeps the piece's
+    own colours `keep` pixels inside the outline: the lines of the wood run
+    on through where the object was."""
+    b = [int(round(v * K)) for v in box]
+    if cut:
+        obj = _cut(img, b)
+    else:
+        obj = np.zeros(img.shape[:2], np.uint8)
+        cv2.ellipse(obj, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
+                    0, 0, 360, 255, -1)
+    obj = obj[r.y0:r.y1, r.x0:r.x1]
+    if grow:
+        n = 2 * int(round(grow * K)) + 1
+        obj = cv2.dilate(obj, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    sel = np.minimum(obj, m)
+    if not sel.any():
+        raise ValueError("the object does not reach the area")
+    sx, sy = int(round(dx * K)), int(round(dy * K))
+    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
+        raise ValueError("replace source leaves the picture")
+    piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx].copy()
+    _poisson(img, r, piece, sel, keep)
+
+
+def soften(img, r, sigma, m):
+    """Blurs the area by a Gaussian of `sigma` single-size pixels, faded in
+    over one pixel from its outline: a thing laid on a part of the
+    photograph that is out of focus takes on the same softness."""
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    x0, y0, x1, y1 = _context(img, r, 4 * K)
+    blurred = cv2.GaussianBlur(img[y0:y1, x0:x1], (0, 0), sigma * K)
+    ox, oy = r.x0 - x0, r.y0 - y0
+    blurred = blurred[oy:oy + r.height, ox:ox + r.width]
+    a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + blurred * a

@@ -112,25 +112,25 @@ def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
-               ("erase", ((168, 86, 190, 100), 0.5, False, 0.5), RECT)),
+               ("steps", [("erase", ((168, 86, 190, 100), 0.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.2))), ("replace", ((168, 86, 190, 100), 1.0, False, -24, -5, 1.0), ("box", (0.0, 0.14), (0.8, 0.5)))])),
     "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale round float on it, made from a pebble of the beach",
-               ("place", ((70, 284, 78, 291), 0.5, 0.5, 1.3, 0, 0.2, False), oval(radii=(0.42, 0.42)))),
+               ("steps", [("place", ((70, 284, 78, 291), 0.5, 0.5, 1.3, 0, 0.2, False), oval(radii=(0.42, 0.42))), ("soften", (0.7,), oval(radii=(0.5, 0.5)))])),
     "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
-               ("clone", (-98, -104, 0.5), oval(radii=(0.46, 0.34)))),
-    "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, copied from lower down the beach, enlarged",
-               ("grow", (-97, 46, 1.4, 0.5), oval(radii=(0.42, 0.3)))),
-    "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
-                ("clone", (144, 31, 0.5), oval(radii=(0.5, 0.4)))),
+               ("steps", [("place", ((168, 86, 190, 100), 0.5, 0.45, -1.2, 0, 1.0, "cool"), oval(radii=(0.48, 0.46))), ("recolour", (0, (215, 60, 0.04, 1.0, 0.45), 1.0, 1.4), oval(radii=(0.46, 0.44)))])),
+    "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, the one lower down the beach enlarged, flipped and turned",
+               ("place", ((215, 278, 227, 293), 0.5, 0.5, -1.4, 25, 1.0), oval(radii=(0.46, 0.4)))),
+    "Image23": ("click", "the shingle", "two pebbles added, a pink one and a pale one, from elsewhere on the beach",
+                ("steps", [("grow", (145, 37.5, 1.2, 1.0), oval(centre=(0.5, 0.34), radii=(0.5, 0.28))), ("place", ((236, 240, 242, 245), 0.5, 0.75, 1.5, 20, 1.0, False), oval(centre=(0.5, 0.75), radii=(0.5, 0.21)))])),
     # level 2: a mountain meadow under limestone cliffs streaked with snow
-    "Image16": ("click", "the clear sky left of the peak", "a small white cloud in it, cut from the edge of the big cloud where the picture leaves it out",
+    "Image16": ("click", "the clear sky left of the peak", "a small soft cloud in it, from the big cloud where the picture leaves it out",
                 ("light_far", ((340, 104, 366, 118), 0.5, 0.55, 0.55, 60), oval(radii=(0.5, 0.5)))),
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying on it, from a cliff the picture leaves out",
                 ("place_far", ((-117, 158, -93, 176), 0.5, 0.5, 1.0, 0, 1.0), oval(radii=(0.5, 0.5)))),
-    "Image19": ("click", "the streak of snow joining two snowfields at the left", "taken away: bare rock where it ran",
+    "Image19": ("click", "the streak of snow joining two snowfields at the left", "taken away with the lower snowfield's end: bare rock where they lay",
                 ("cover", (-18, 2, 200, 1.0), oval(radii=(0.5, 0.5)))),
-    "Image21": ("click", "the grass below the cliff's foot", "a white boulder lying on it, from the meadow the picture leaves out, smaller",
+    "Image21": ("click", "the grass below the cliff's foot", "a pale flat stone lying on it, from the meadow the picture leaves out",
                 ("place_far", ((416, 302, 442, 316), 0.5, 0.45, 0.8, 0, 1.5, False), oval(radii=(0.5, 0.5)))),
     # level 3: a wine bottle and a glass on a pallet table before a wall of
     # glass blocks, the coffee grinder at the table's end
@@ -167,6 +167,13 @@ EDITS = {
     "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
                 ("hollow", ((134, 336.5, 153, 344.5), 1.5, 1.08, 0.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
 }
+
+
+def takes_away(edit):
+    """Whether an edit (or the first of its steps) takes something away."""
+    if edit[0] == "steps":
+        return takes_away(edit[1][0])
+    return edit[0] in ("remove", "wall", "erase", "replace")
 
 
 def load_photo(level):
@@ -207,7 +214,7 @@ def apply_edit(work, diff, edit):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "shade": ed.shade, "spread": ed.spread, "cover": ed.cover}
+                  "hollow": ed.hollow, "shade": ed.shade, "spread": ed.spread, "cover": ed.cover, "replace": ed.replace, "soften": ed.soften}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
@@ -465,7 +472,7 @@ def main():
         work = {"click": base[2].copy(), "reference": base[2].copy()}
         # objects are taken away last, so that nothing is copied from a
         # place that has just been emptied
-        for d in sorted(mine, key=lambda d: EDITS[d.hotspot][3][0] in ("remove", "wall", "erase")):
+        for d in sorted(mine, key=lambda d: takes_away(EDITS[d.hotspot][3])):
             side, _, _, edit = EDITS[d.hotspot]
             apply_edit(work[side], d, edit)
         for side in work:
