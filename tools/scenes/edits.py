@@ -55,7 +55,7 @@ MARGIN = 1  # single-size pixels between an area mask and its rectangle's border
 def area(r, shape="ellipse", centre=(0.5, 0.5), radii=(0.45, 0.45), margin=MARGIN):
     """A binary area mask over rectangle r (working-picture coordinates):
     an ellipse with the given centre and radii (fractions of the rectangle),
-    the whole rectangle ("rect"), or a box from corner `centre` to corner
+    the same with a bulging outline ("lumpy"), the whole rectangle ("rect"), or a box from corner `centre` to corner
     `radii` (fractions), always at least `margin` inside its border (an
     edit that only fills, with no clone to meet the ground, may reach the
     border itself)."""
@@ -69,7 +69,13 @@ def area(r, shape="ellipse", centre=(0.5, 0.5), radii=(0.45, 0.45), margin=MARGI
     else:
         yy, xx = np.mgrid[0:h, 0:w] + 0.5
         rho = np.hypot((xx - centre[0] * w) / (radii[0] * w), (yy - centre[1] * h) / (radii[1] * h))
-        m[rho <= 1.0] = 255
+        limit = 1.0
+        if shape == "lumpy":
+            # an ellipse with a few bulges round its outline, as a puff of
+            # cloud has, instead of a smooth oval
+            theta = np.arctan2(yy - centre[1] * h, xx - centre[0] * w)
+            limit = 1.0 + 0.16 * np.sin(3 * theta + 0.6) + 0.1 * np.sin(5 * theta + 2.1) + 0.06 * np.sin(8 * theta)
+        m[rho <= limit] = 255
     e = margin * K
     if not e:
         return m

@@ -123,7 +123,7 @@ EDITS = {
                 ("steps", [("grow", (145, 37.5, 1.2, 1.0), oval(centre=(0.5, 0.34), radii=(0.5, 0.28))), ("place", ((236, 240, 242, 245), 0.5, 0.75, 1.5, 20, 1.0, False), oval(centre=(0.5, 0.75), radii=(0.5, 0.21)))])),
     # level 2: a mountain meadow under limestone cliffs streaked with snow
     "Image16": ("click", "the clear sky left of the peak", "a small soft cloud in it, from the big cloud where the picture leaves it out",
-                ("light_far", ((340, 104, 366, 118), 0.5, 0.55, 0.55, 60), oval(radii=(0.5, 0.5)))),
+                ("light_far", ((340, 104, 366, 118), 0.5, 0.55, 0.55, 40), ("lumpy", (0.5, 0.5), (0.49, 0.47)))),
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying on it, from a cliff the picture leaves out",
