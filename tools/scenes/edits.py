@@ -638,3 +638,17 @@ def soften(img, r, sigma, m):
     blurred = blurred[oy:oy + r.height, ox:ox + r.width]
     a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + blurred * a
+
+
+def relight(img, r, top, bottom, m):
+    """Lights the area as a round thing lit from above: brightness scaled
+    by `top` at the area's upper edge down to `bottom` at its lower edge,
+    smoothly, and faded in over one pixel from its outline."""
+    rows = np.nonzero(m.any(axis=1))[0]
+    if not rows.size:
+        raise ValueError("empty area")
+    t = np.clip((np.arange(m.shape[0]) - rows[0]) / max(1, rows[-1] - rows[0]), 0, 1)
+    gain = (top + (bottom - top) * t * t * (3 - 2 * t))[:, None, None]
+    a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(old * gain, 0, 255) * a

@@ -114,7 +114,7 @@ EDITS = {
     "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
                ("steps", [("erase", ((168, 86, 190, 100), 0.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.2))), ("replace", ((168, 86, 190, 100), 1.0, False, -24, -5, 1.0), ("box", (0.0, 0.14), (0.8, 0.5)))])),
     "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale round float on it, made from a pebble of the beach",
-               ("steps", [("place", ((70, 284, 78, 291), 0.5, 0.5, 1.3, 0, 0.2, False), oval(radii=(0.42, 0.42))), ("soften", (0.7,), oval(radii=(0.5, 0.5)))])),
+               ("steps", [("place", ((70, 284, 78, 291), 0.5, 0.5, 1.3, 0, 0.2, False), oval(radii=(0.42, 0.42))), ("relight", (1.1, 0.62), oval(radii=(0.42, 0.42))), ("soften", (0.7,), oval(radii=(0.5, 0.5)))])),
     "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
                ("steps", [("place", ((168, 86, 190, 100), 0.5, 0.45, -1.2, 0, 1.0, "cool"), oval(radii=(0.48, 0.46))), ("recolour", (0, (215, 60, 0.04, 1.0, 0.45), 1.0, 1.4), oval(radii=(0.46, 0.44)))])),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, the one lower down the beach enlarged, flipped and turned",
@@ -214,7 +214,7 @@ def apply_edit(work, diff, edit):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "shade": ed.shade, "spread": ed.spread, "cover": ed.cover, "replace": ed.replace, "soften": ed.soften}
+                  "hollow": ed.hollow, "shade": ed.shade, "spread": ed.spread, "cover": ed.cover, "replace": ed.replace, "soften": ed.soften, "relight": ed.relight}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
