@@ -136,11 +136,14 @@ EDITS = {
     "Image32": ("reference", "the knob of the coffee grinder's drawer", "grown: a bigger knob",
                 ("place", ((16.5, 200.5, 24.5, 211.5), 0.45, 0.27, 1.75, 0, 0.5, False), oval(centre=(0.45, 0.27), radii=(0.52, 0.32)))),
     "Image33": ("click", "the shaded side of the lower pallet's corner block", "split: a dark crack down it",
-                ("recolour", (0, (30, 180, 0.0), 1.0, 0.2), oval(centre=(0.5, 0.46), radii=(0.36, 0.42)))),
-    "Image34": ("reference", "a glass block in the top row", "a bright reflection on it",
-                ("light", ((189, 133, 198, 142), 0.45, 0.5, 1.4), oval(radii=(0.45, 0.45)))),
-    "Image35": ("reference", "the wall right of the glass", "a small wooden peg in it, copied from the grinder's drawer knob, smaller and turned",
-                ("place", ((17, 201, 25, 212), 0.5, 0.5, 0.75, 90, 0.5, False), oval(radii=(0.48, 0.48)))),
+                ("steps", [("recolour", (0, (30, 180, 0.0), 1.0, v), oval(centre=(0.5, 0.46), radii=r))
+                           for r, v in (((0.4, 0.44), 0.5), ((0.26, 0.42), 0.45), ((0.14, 0.36), 0.55))])),
+    "Image34": ("reference", "the pale edge of a glass block in the top row", "a dark shape showing blurred through the glass",
+                ("steps", [("recolour", (0, (0, 400, -0.1), 1.0, v), oval(centre=(0.42, 0.5), radii=(0.4 * f, 0.44 * f)))
+                           for f, v in ((1.0, 0.9), (0.8, 0.88), (0.62, 0.86), (0.45, 0.86))])),
+    "Image35": ("reference", "the wall right of the glass", "a small hole in it",
+                ("steps", [("recolour", (0, (0, 400, -0.1), 1.0, v), oval(centre=(0.5, 0.5), radii=(0.42 * f, 0.5 * f)))
+                           for f, v in ((1.0, 0.64), (0.7, 0.62), (0.45, 0.62))])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: bare truss where it shone",
                 ("remove", (1.0,), ("ellipse", (0.81, 0.78), (0.28, 0.4), 0))),
