@@ -138,6 +138,9 @@ EDITS = {
     "Image33": ("click", "the shaded side of the lower pallet's corner block", "split: a dark crack down it",
                 ("steps", [("recolour", (0, (30, 180, 0.0), 1.0, v), oval(centre=(0.5, 0.46), radii=r))
                            for r, v in (((0.4, 0.44), 0.5), ((0.26, 0.42), 0.45), ((0.14, 0.36), 0.55))])),
+    # (a hue window wider than the colour circle and no saturation floor
+    # darken every pixel of the area; each smaller oval darkens its middle
+    # further, so the mark fades out softly instead of ending at a line)
     "Image34": ("reference", "the pale edge of a glass block in the top row", "a dark shape showing blurred through the glass",
                 ("steps", [("recolour", (0, (0, 400, -0.1), 1.0, v), oval(centre=(0.42, 0.5), radii=(0.4 * f, 0.44 * f)))
                            for f, v in ((1.0, 0.9), (0.8, 0.88), (0.62, 0.86), (0.45, 0.86))])),
