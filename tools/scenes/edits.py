@@ -300,6 +300,16 @@ def retouch(rgb, items):
     return _rgb(out)
 
 
+def tone(rgb, gamma, amount, sigma):
+    """The photograph (RGB, 0..255) lightened in its middle tones by `gamma`
+    (below 1 lightens; black and white stay) and sharpened by unsharp
+    masking: `amount` times the detail finer than a Gaussian of `sigma`
+    pixels added back. Made on both sides of a pair, before any edit."""
+    x = np.clip(rgb / 255.0, 0.0, 1.0).astype(np.float32) ** gamma
+    x = x + amount * (x - cv2.GaussianBlur(x, (0, 0), sigma))
+    return np.clip(x, 0.0, 1.0).astype(np.float64) * 255.0
+
+
 def remove(img, r, *keep_and_area, smooth=False):
     """Fills area m from the ground around it by patch-based inpainting; an
     optional band width before the area keeps the filled colours that far

@@ -69,6 +69,12 @@ RETOUCH = {2: [(374, 605, 384, 629, 0, -21), (390, 604, 409, 618, 0, -10), (414,
                (435, 608, 448, 619, 0, -8)],
            4: [(866, 708, 934, 770, 70, 0, "rect")]}
 
+# Photographs lightened and sharpened after cropping, on both sides of the
+# pair: (gamma, unsharp amount, unsharp radius in the photograph's pixels).
+# The wine photograph is dim and soft; this lifts the wall and the glass
+# blocks and gives the bottle, the glass and the pallet's grain crisper edges.
+TONE = {3: (0.82, 0.7, 3.5)}
+
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
 PLASMA_PACKAGE = "`plasma-workspace-wallpapers` 4:5.27.5-2"
@@ -183,6 +189,8 @@ def load_photo(level):
         # taken out of the photograph itself, the same on both sides
         photo = ed.to_image(ed.retouch(np.asarray(photo, dtype=np.float64), RETOUCH[level]))
     crop = photo.crop((left, top, left + side, top + side))
+    if level in TONE:
+        crop = ed.to_image(ed.tone(np.asarray(crop, dtype=np.float64), *TONE[level]))
     out = {}
     for k in sl.SCALES:
         n = sl.SCENE_SIZE * k
