@@ -444,7 +444,9 @@ def credits(path):
         "",
         "The level 3 pictures are \"Wine\" by Jakub Mede, licensed under",
         "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), mirrored left to",
-        "right, cropped and scaled as above, with the five level 3 edits listed in `DIFFERENCES.md`.",
+        "right, cropped, lightened in its middle tones and sharpened (gamma "
+        + f"{TONE[3][0]}, unsharp mask of {TONE[3][1]} at {TONE[3][2]} pixels), scaled as above,",
+        "with the five level 3 edits listed in `DIFFERENCES.md`.",
     ]
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
