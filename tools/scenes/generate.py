@@ -143,7 +143,7 @@ EDITS = {
                 ("place", ((16.5, 200.5, 24.5, 211.5), 0.45, 0.27, 1.75, 0, 0.5, False), oval(centre=(0.45, 0.27), radii=(0.52, 0.32)))),
     "Image33": ("click", "the shaded side of the lower pallet's corner block", "split: a dark crack down it",
                 ("steps", [("recolour", (0, (30, 180, 0.0), 1.0, v), oval(centre=(0.5, 0.46), radii=r))
-                           for r, v in (((0.4, 0.44), 0.5), ((0.26, 0.42), 0.45), ((0.14, 0.36), 0.55))])),
+                           for r, v in (((0.46, 0.45), 0.5), ((0.3, 0.43), 0.42), ((0.16, 0.38), 0.5))])),
     # (a hue window wider than the colour circle and no saturation floor
     # darken every pixel of the area; each smaller oval darkens its middle
     # further, so the mark fades out softly instead of ending at a line)
