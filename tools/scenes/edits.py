@@ -24,6 +24,8 @@ a seam:
   frequency-selective reconstruction, for a hole in a plain wall;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
+- bend: the end of a thin object turned about a point and laid back by
+  Poisson cloning, its old place filled from the ground around it;
 - mirror: the piece under the rectangle flipped and laid back by Poisson
   cloning;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
@@ -365,6 +367,38 @@ def erase(img, r, box, grow, cut, *keep_and_area):
     if not m.any():
         raise ValueError("the object does not reach the area")
     remove(img, r, *keep, m)
+
+
+def bend(img, r, box, lighter, pivot, angle, scale, keep, m):
+    """Bends the end of a thin light object (a wire, a hook's tip) about the
+    point `pivot` (single-size pixels): the object is taken as the pixels
+    inside `box` at least `lighter` brighter than the box's median, its pixels inside area m are filled from the ground
+    around them (frequency-selective reconstruction), and the object, turned
+    `angle` degrees anticlockwise about the pivot and scaled `scale` times,
+    is laid back inside m by Poisson cloning. Where the pivot lies on the
+    rectangle's border the turned part stays joined to the part outside."""
+    # the object: the pixels inside the box clearly lighter than its ground
+    b = [int(round(v * K)) for v in box]
+    lum = img.mean(axis=2)
+    inside = lum[b[1]:b[3], b[0]:b[2]]
+    obj = np.zeros(img.shape[:2], np.uint8)
+    obj[b[1]:b[3], b[0]:b[2]] = np.where(inside >= np.median(inside) + lighter, 255, 0)
+    before = img.copy()
+    hole = np.minimum(cv2.dilate(obj, np.ones((5, 5), np.uint8))[r.y0:r.y1, r.x0:r.x1], m)
+    if not hole.any():
+        raise ValueError("the object does not reach the area")
+    remove(img, r, hole, smooth=True)
+    M = cv2.getRotationMatrix2D((pivot[0] * K, pivot[1] * K), angle, scale)
+    size = (img.shape[1], img.shape[0])
+    moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
+    turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
+    # the cloned area takes in a band of ground around the object, so that
+    # the object's own edges are among the gradients carried over
+    cut = cv2.dilate(np.where(turned >= 128, 255, 0).astype(np.uint8), np.ones((2 * K + 1, 2 * K + 1), np.uint8))
+    m = np.minimum(cut, m)
+    if not m.any():
+        raise ValueError("the bent object leaves the area")
+    _poisson(img, r, np.clip(moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64), 0, 255), m, keep)
 
 
 def mirror(img, r, axis, m):

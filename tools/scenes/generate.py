@@ -49,14 +49,14 @@ LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
     2: (PALAPELI + "castle-maintenon.jpg", "Castle of Maintenon", (0, 101, 580)),
-    3: (LOMIRI + "Wine_by_Jakkub_Mede.jpg", "Wine", (608, 248, 1568)),
+    3: (LOMIRI + "friends_by_Aitzol_Berasategi.jpg", "friends", (107, 422, 1869)),
     4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
 }
 
 # Photographs used mirrored left to right (their crop is given in the mirrored
-# photograph's pixels): the wine photograph, so that the label's monogram and
-# the coffee grinder's drawer knob both fall where a difference can be made.
+# photograph's pixels): the two spaniels, so that the hook by the lower dog's
+# paw and the split in the post both fall where a difference can be made.
 MIRRORED = {3}
 
 # Parts of a photograph taken out before anything else, on both sides of the
@@ -71,9 +71,8 @@ RETOUCH = {2: [(374, 605, 384, 629, 0, -21), (390, 604, 409, 618, 0, -10), (414,
 
 # Photographs lightened and sharpened after cropping, on both sides of the
 # pair: (gamma, unsharp amount, unsharp radius in the photograph's pixels).
-# The wine photograph is dim and soft; this lifts the wall and the glass
-# blocks and gives the bottle, the glass and the pallet's grain crisper edges.
-TONE = {3: (0.82, 0.7, 3.5)}
+# None needs it at present.
+TONE = {}
 
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
@@ -83,7 +82,7 @@ LOMIRI_PACKAGE = "`lomiri-wallpapers-16.04` 20.04.0-2"
 AUTHORS = {
     1: (PLASMA_PACKAGE, "Ian Hex"),
     2: (PALAPELI_PACKAGE, "Eric Pouhier"),
-    3: (LOMIRI_PACKAGE, "Jakub Mede"),
+    3: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
     4: (PALAPELI_PACKAGE, "Derek Jensen"),
     5: (PALAPELI_PACKAGE, "US Department of Agriculture"),
 }
@@ -135,24 +134,20 @@ EDITS = {
                 ("wall", (0.5,), ("box", (0.5, 0.04), (1.0, 0.92), 0))),
     "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway, a little larger",
                 ("place", ((206, 303, 216, 321), 0.5, 0.5, 1.2, 0, 1.0), oval(radii=(0.47, 0.47)))),
-    # level 3: a wine bottle and a glass on a pallet table before a wall of
-    # glass blocks, the coffee grinder at the table's end
-    "Image31": ("click", "the monogram on the bottle's label", "taken away: plain label where it was",
-                ("wall", (), oval(centre=(0.62, 0.57), radii=(0.47, 0.4)))),
-    "Image32": ("reference", "the knob of the coffee grinder's drawer", "grown: a bigger knob",
-                ("place", ((16.5, 200.5, 24.5, 211.5), 0.45, 0.27, 1.75, 0, 0.5, False), oval(centre=(0.45, 0.27), radii=(0.52, 0.32)))),
-    "Image33": ("click", "the shaded side of the lower pallet's corner block", "split: a dark crack down it",
-                ("steps", [("recolour", (0, (30, 180, 0.0), 1.0, v), oval(centre=(0.5, 0.46), radii=r))
-                           for r, v in (((0.46, 0.45), 0.5), ((0.3, 0.43), 0.42), ((0.16, 0.38), 0.5))])),
-    # (a hue window wider than the colour circle and no saturation floor
-    # darken every pixel of the area; each smaller oval darkens its middle
-    # further, so the mark fades out softly instead of ending at a line)
-    "Image34": ("reference", "the pale edge of a glass block in the top row", "a dark shape showing blurred through the glass",
-                ("steps", [("recolour", (0, (0, 400, -0.1), 1.0, v), oval(centre=(0.42, 0.5), radii=(0.4 * f, 0.44 * f)))
-                           for f, v in ((1.0, 0.9), (0.8, 0.88), (0.62, 0.86), (0.45, 0.86))])),
-    "Image35": ("reference", "the wall right of the glass", "a small hole in it",
-                ("steps", [("recolour", (0, (0, 400, -0.1), 1.0, v), oval(centre=(0.5, 0.5), radii=(0.42 * f, 0.5 * f)))
-                           for f, v in ((1.0, 0.64), (0.7, 0.62), (0.45, 0.62))])),
+    # level 3: two spaniels looking out over a towel hung on a wooden hut,
+    # a hook and a rope on the planks below them
+    "Image31": ("click", "the upper dog's ear where it hangs over the post", "its curls fuller: the ear reaches further over the post",
+                ("warp", ((-7, 0), 0.0, (0.5, 0.5), 2, (0.85, 0.35)), RECT)),
+    "Image32": ("reference", "the knot in the plank on the left", "grown and darkened",
+                ("steps", [("grow", (3, -2, 1.4, 1.0), oval(radii=(0.46, 0.4))),
+                           ("recolour", (0, (0, 400, 0.0, 0.46), 1.0, 0.6), oval(radii=(0.46, 0.42)))])),
+    "Image33": ("click", "the tip of the hook by the lower dog's paw", "bent down: it hangs over the plank's edge instead of pointing left",
+                ("bend", ((136, 300.5, 147.5, 312.5), 50, (145, 303.5), 28, 1.4, 0.4), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+    "Image34": ("reference", "the pale edge of the grey post", "chipped: a dark split across it",
+                ("clone", (8, 0, 0.5), oval(centre=(0.53, 0.5), radii=(0.1, 0.38)))),
+    "Image35": ("reference", "the grey seam beside the white pipe", "a dark plug in it, from the stain under the pipe's clip",
+                ("steps", [("clone", (-3, 37, 0.25), oval(centre=(0.64, 0.5), radii=(0.34, 0.45))),
+                           ("recolour", (0, (0, 400, 0.0, 0.62), 0.5, 0.8), oval(centre=(0.64, 0.5), radii=(0.36, 0.47)))])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: bare truss where it shone",
                 ("remove", (1.0,), ("ellipse", (0.81, 0.78), (0.28, 0.4), 0))),
@@ -211,7 +206,7 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour}
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour, "bend": ed.bend}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op in operations:
@@ -438,14 +433,13 @@ def credits(path):
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
         "",
-        "> Files: 16.04/Wine_by_Jakkub_Mede.jpg",
-        "> Copyright: Jakub Mede, 2018",
+        "> Files: 16.04/friends_by_Aitzol_Berasategi.jpg",
+        "> Copyright: Aitzol Berasategi, 2018",
         "> License: CC-BY-4.0",
         "",
-        "The level 3 pictures are \"Wine\" by Jakub Mede, licensed under",
+        "The level 3 pictures are \"friends\" by Aitzol Berasategi, licensed under",
         "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), mirrored left to",
-        "right, cropped, lightened in its middle tones and sharpened (gamma "
-        + f"{TONE[3][0]}, unsharp mask of {TONE[3][1]} at {TONE[3][2]} pixels), scaled as above,",
+        "right, cropped and scaled as above,",
         "with the five level 3 edits listed in `DIFFERENCES.md`.",
     ]
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
