@@ -31,7 +31,12 @@ a seam:
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
   rectangle's border;
 - recolour: hue, saturation and value turned with vectorised HSV conversions
-  (`cv2.cvtColor`) on the pixels of one colour range.
+  (`cv2.cvtColor`) on the pixels of one colour range;
+- shade: one wedge of a round slice darkened (HSV value), bounded by the
+  angles of its own membranes and fading out along its length;
+- hollow: a dark object's inside, drawn in from its outline, given the lit
+  colour of the ground around it, as if the object had fallen out of its
+  pocket and the light behind shone through.
 
 `retouch` takes small things out of a whole photograph before any edit, the
 same on both sides of a pair.
@@ -188,7 +193,20 @@ def _cut(img, box):
     return out
 
 
-def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area):
+def _bright(img, box):
+    """A mask over the whole picture of what inside `box` (working pixels)
+    is brighter than the box's outline by more than a third of the way from
+    the outline's median brightness to white."""
+    x0, y0, x1, y1 = box
+    lum = img[y0:y1, x0:x1].mean(axis=2)
+    frame = np.concatenate([lum[0], lum[-1], lum[:, 0], lum[:, -1]])
+    ground = float(np.median(frame))
+    out = np.zeros(img.shape[:2], np.uint8)
+    out[y0:y1, x0:x1] = np.where(lum > ground + (255.0 - ground) / 3, 255, 0)
+    return out
+
+
+def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     """Lays the object inside `box` (left, top, right, bottom, single-size
     picture pixels), cut from its ground by GrabCut, with its centre at the
     point (fx, fy) of r (fractions), scaled `scale` times and turned `angle`
@@ -197,13 +215,22 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area):
     the cloned area follows its outline, grown by one working pixel. With
     cut=False before the area, the object is the ellipse inscribed in the
     box instead (for a small oval thing, a pip or a bead, where GrabCut has
-    too few pixels to learn from)."""
+    too few pixels to learn from); with cut="bright", the object is what
+    in the box is clearly brighter than the box's outline (a tuft of cloud
+    on blue sky, whose soft edge GrabCut would cut hard). With `source` = (picture, (ox, oy)),
+    the object is taken from that picture instead: the whole photograph at
+    the working scale, with the working picture's top-left corner at (ox, oy)
+    in it, so `box` may lie outside the crop (an object the player cannot
+    see anywhere else in the pair)."""
     *cut, m = cut_and_area
-    b = [int(round(v * K)) for v in box]
-    if not cut or cut[0]:
-        mask = _cut(img, b)
+    pic, (ox, oy) = (img, (0, 0)) if source is None else source
+    b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
+    if cut and cut[0] == "bright":
+        mask = _bright(pic, b)
+    elif not cut or cut[0]:
+        mask = _cut(pic, b)
     else:
-        mask = np.zeros(img.shape[:2], np.uint8)
+        mask = np.zeros(pic.shape[:2], np.uint8)
         cv2.ellipse(mask, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
                     0, 0, 360, 255, -1)
     src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
@@ -215,7 +242,7 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area):
     M[0, 2] += dst[0] - src[0]
     M[1, 2] += dst[1] - src[1]
     size = (img.shape[1], img.shape[0])
-    moved = cv2.warpAffine(img.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
+    moved = cv2.warpAffine(pic.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
     piece = np.clip(moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64), 0, 255)
     cut = cv2.warpAffine(mask, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
     cut = cv2.dilate(np.where(cut >= 128, 255, 0).astype(np.uint8), np.ones((3, 3), np.uint8))
@@ -225,25 +252,32 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area):
     _poisson(img, r, piece, m, keep)
 
 
-def light(img, r, box, fx, fy, scale, m):
+def light(img, r, box, fx, fy, scale, *ground_and_area, source=None):
     """Adds the glow of the lamp inside `box` (single-size pixels) at the
     point (fx, fy) of r, scaled `scale` times: each pixel of the lamp laid
     over the picture as strongly as it is brighter than the lamp's own
     surroundings, the strength falling smoothly to zero three working pixels
-    inside the area's outline."""
-    b = [int(round(v * K)) for v in box]
+    inside the area's outline. Anything bright on a darker ground comes
+    along the same way (a tuft of white cloud on blue sky). An optional
+    brightness (0..255, mean of the channels) before the area stands for the
+    lamp's surroundings, where the box's own outline crosses other bright
+    things. `source` is as for place: the whole photograph and the crop's
+    corner in it."""
+    *given, m = ground_and_area
+    pic, (ox, oy) = (img, (0, 0)) if source is None else source
+    b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
     dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
     M = cv2.getRotationMatrix2D(src, 0, scale)
     M[0, 2] += dst[0] - src[0]
     M[1, 2] += dst[1] - src[1]
-    moved = cv2.warpAffine(img.astype(np.float32), M, (img.shape[1], img.shape[0]),
+    moved = cv2.warpAffine(pic.astype(np.float32), M, (img.shape[1], img.shape[0]),
                            flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
     piece = moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64)
-    frame = np.concatenate([img[b[1], b[0]:b[2]], img[b[3] - 1, b[0]:b[2]], img[b[1]:b[3], b[0]], img[b[1]:b[3], b[2] - 1]])
+    frame = np.concatenate([pic[b[1], b[0]:b[2]], pic[b[3] - 1, b[0]:b[2]], pic[b[1]:b[3], b[0]], pic[b[1]:b[3], b[2] - 1]])
     # how much brighter than its surroundings each pixel of the lamp is
     lum = piece.mean(axis=2)
-    ground = float(np.median(frame.mean(axis=1)))
+    ground = float(given[0]) if given else float(np.median(frame.mean(axis=1)))
     a = np.clip((lum - ground) / max(1.0, 255.0 - ground), 0, 1)
     edge = cv2.distanceTransform(m, cv2.DIST_L2, 3)
     t = np.clip(edge / 3.0, 0, 1)
@@ -452,6 +486,65 @@ def recolour(img, r, hue_turn, select, sat, value, m):
     wgt = (weight * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + rgb * wgt
+
+
+def hollow(img, r, box, shrink, lift, grain, m):
+    """Empties the pocket of the dark object inside `box` (left, top, right,
+    bottom, single-size pixels; the ellipse inscribed in it): inside its
+    outline, drawn in by `shrink` single-size pixels, the picture takes the
+    colour of the lit ground around the object, `lift` times as bright, and
+    keeps `grain` of its own fine detail, as if the light behind now shone
+    through where the object lay. Only the pixels inside area m change."""
+    b = [int(round(v * K)) for v in box]
+    obj = np.zeros(img.shape[:2], np.uint8)
+    cv2.ellipse(obj, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
+                0, 0, 360, 255, -1)
+    disc = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (2 * int(round(shrink * K)) + 1,) * 2)
+    inner = cv2.erode(obj, disc)[r.y0:r.y1, r.x0:r.x1]
+    sel = np.minimum(inner, m)
+    if not sel.any():
+        raise ValueError("the object does not reach the area")
+    # the ground: a ring a few pixels outside the object's outline
+    near = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (4 * K + 1,) * 2)
+    far = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (8 * K + 1,) * 2)
+    ring = (cv2.dilate(obj, far) > 0) & ~(cv2.dilate(obj, near) > 0)
+    ground = np.median(img[ring], axis=0)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    detail = old - cv2.GaussianBlur(old, (0, 0), K)
+    new = np.clip(ground * lift, 0, 255) + grain * detail
+    a = np.clip(cv2.distanceTransform(sel, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
+
+
+def shade(img, r, centre, angles, reach, fade, value, m):
+    """Darkens one wedge of a round slice: the pixels seen from `centre`
+    (fractions of r; it may lie outside r) between the two `angles` (degrees,
+    clockwise from the right, as the picture's rows run downwards), out to
+    `reach` single-size pixels and fading to nothing over `fade` more, are
+    scaled to `value` of their brightness (HSV value), their saturation kept.
+    Pale, unsaturated pixels (the membranes between segments) are spared in
+    proportion, so the wedge stays bounded by them. Only inside area m."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    dx, dy = xx - centre[0] * w, yy - centre[1] * h
+    ang = np.degrees(np.arctan2(dy, dx)) % 360
+    a0, a1 = angles
+    span = (a1 - a0) % 360
+    rel = (ang - a0) % 360
+    # soft sides over a degree and a half, so the wedge follows its membranes
+    side = np.clip(np.minimum(rel, span - rel) / 1.5, 0, 1) * (rel <= span)
+    dist = np.hypot(dx, dy) / K
+    radial = np.clip((reach + fade - dist) / fade, 0, 1)
+    radial = radial * radial * (3 - 2 * radial)
+    patch = np.clip(img[r.y0:r.y1, r.x0:r.x1] / 255.0, 0, 1).astype(np.float32)
+    hsv = cv2.cvtColor(patch, cv2.COLOR_RGB2HSV)
+    spare = np.clip((hsv[..., 1] - 0.12) / 0.15, 0, 1)
+    hsv[..., 2] *= value
+    dark = cv2.cvtColor(hsv, cv2.COLOR_HSV2RGB).astype(np.float64) * 255.0
+    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
+    wgt = (side * radial * spare * soft)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + dark * wgt
 
 
 def downsample(delta):

@@ -48,7 +48,7 @@ LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 # and 350 x 350. Each crop puts the five hotspots on things that can be edited.
 PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
-    2: (PALAPELI + "castle-maintenon.jpg", "Castle of Maintenon", (0, 101, 580)),
+    2: (LOMIRI + "picosdeeuropa_by_Aitzol_Berasategi.jpg", "Picos de Europa", (648, 184, 1450)),
     3: (LOMIRI + "friends_by_Aitzol_Berasategi.jpg", "friends", (107, 422, 1869)),
     4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
@@ -56,18 +56,23 @@ PHOTOS = {
 
 # Photographs used mirrored left to right (their crop is given in the mirrored
 # photograph's pixels): the two spaniels, so that the hook by the lower dog's
-# paw and the split in the post both fall where a difference can be made.
-MIRRORED = {3}
+# paw and the upper dog's ear both fall where a difference can be made,
+# and the mountain photograph, so that the snow patch in the meadow and a
+# snow-streaked ledge fall under two of them.
+MIRRORED = {2, 3}
+
+# Levels whose edits may bring in an object from the part of the photograph
+# outside the crop ("far" edits), so that nothing added is a copy of a thing
+# the player can see elsewhere in the pair.
+FAR_SOURCES = {2}
+FAR = {}
 
 # Parts of a photograph taken out before anything else, on both sides of the
 # pair (left, top, right, bottom in the photograph's pixels, then the offset of
-# the piece of photograph laid over them): the small figures in and beside the
-# castle's archway, covered by the pillar, wall and doorway next to them, and
-# those on the river boat's open deck, covered by the cabin carried on to the
-# left, so that no person is in the pictures.
-RETOUCH = {2: [(374, 605, 384, 629, 0, -21), (390, 604, 409, 618, 0, -10), (414, 602, 424, 619, -21, 0),
-               (435, 608, 448, 619, 0, -8)],
-           4: [(866, 708, 934, 770, 70, 0, "rect")]}
+# the piece of photograph laid over them): the small figures on the river
+# boat's open deck, covered by the cabin carried on to the left, so that no
+# person is in the pictures.
+RETOUCH = {4: [(866, 708, 934, 770, 70, 0, "rect")]}
 
 # Photographs lightened and sharpened after cropping, on both sides of the
 # pair: (gamma, unsharp amount, unsharp radius in the photograph's pixels).
@@ -81,7 +86,7 @@ PALAPELI_PACKAGE = "`palapeli-data` 4:22.12.3-1"
 LOMIRI_PACKAGE = "`lomiri-wallpapers-16.04` 20.04.0-2"
 AUTHORS = {
     1: (PLASMA_PACKAGE, "Ian Hex"),
-    2: (PALAPELI_PACKAGE, "Eric Pouhier"),
+    2: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
     3: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
     4: (PALAPELI_PACKAGE, "Derek Jensen"),
     5: (PALAPELI_PACKAGE, "US Department of Agriculture"),
@@ -92,7 +97,6 @@ LICENCES = {
 }
 # Where a picture's own licence statement adds to its package's.
 PICTURE_LICENCES = {
-    2: "GPL-2+ (package copyright file); FDL (the picture's own .desktop file)",
     4: "GPL-2+ (package copyright file); Public Domain (the picture's own .desktop file)",
     5: "GPL-2+ (package copyright file); Public Domain (the picture's own .desktop file)",
 }
@@ -114,26 +118,25 @@ EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
                ("erase", ((168, 86, 190, 100), 0.5, False, 0.5), RECT)),
-    "Image4": ("reference", "the gunwale of the near boat", "a rowlock added on it, copied from a boat behind",
-               ("clone", (146.5, -55, 0.3), oval(radii=(0.5, 0.5)))),
+    "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale round float on it, made from a pebble of the beach",
+               ("place", ((70, 284, 78, 291), 0.5, 0.5, 1.3, 0, 0.2, False), oval(radii=(0.42, 0.42)))),
     "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
                ("clone", (-98, -104, 0.5), oval(radii=(0.46, 0.34)))),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, copied from lower down the beach, enlarged",
                ("grow", (-97, 46, 1.4, 0.5), oval(radii=(0.42, 0.3)))),
     "Image23": ("click", "the shingle", "a pale pink pebble added, copied from lower down the beach",
                 ("clone", (144, 31, 0.5), oval(radii=(0.5, 0.4)))),
-    # level 2: a castle with turrets, chimneys and a garden of clipped bushes
-    "Image16": ("reference", "a stretch of the tall brick chimney", "a small dark vent in it, copied from a window in the top row of the tower, smaller",
-                ("place", ((64, 145, 74, 157), 0.5, 0.5, 1.15, 90, 1.0), oval(radii=(0.5, 0.5)))),
-    "Image17": ("click", "the lawn beside the path", "a small clipped bush added with its shadow, copied from the big round one on the left, smaller",
-                ("steps", [("recolour", (0, (100, 180, 0.0), 1.0, 0.62), oval(centre=(0.38, 0.74), radii=(0.3, 0.17))),
-                           ("place", ((14, 318, 56, 350), 0.3, 0.36, 0.38, 0, 1.0, False), oval(centre=(0.3, 0.36), radii=(0.3, 0.5)))])),
-    "Image18": ("reference", "the two-light window in the turret's gable", "walled up: brick where it was",
-                ("remove", (), oval(centre=(0.53, 0.6), radii=(0.3, 0.45)))),
-    "Image19": ("click", "a window in the top row of the tower", "walled up: stone where it was",
-                ("wall", (0.5,), ("box", (0.5, 0.04), (1.0, 0.92), 0))),
-    "Image21": ("reference", "the archway behind the clipped bush", "an urn on a pedestal set in it, copied from the left of the archway, a little larger",
-                ("place", ((206, 303, 216, 321), 0.5, 0.5, 1.2, 0, 1.0), oval(radii=(0.47, 0.47)))),
+    # level 2: a mountain meadow under limestone cliffs streaked with snow
+    "Image16": ("click", "the clear sky left of the peak", "a small white cloud in it, cut from the edge of the big cloud where the picture leaves it out",
+                ("place_far", ((336, 97, 372, 113), 0.5, 0.45, 0.48, 0, 0.5, "bright"), oval(radii=(0.5, 0.62)))),
+    "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
+                ("clone", (22, -4), oval(centre=(0.44, 0.76), radii=(0.44, 0.32)))),
+    "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying on it, from a cliff the picture leaves out",
+                ("place_far", ((-117, 158, -93, 176), 0.5, 0.5, 1.0, 0, 1.0), oval(radii=(0.5, 0.5)))),
+    "Image19": ("click", "the streak of snow joining two snowfields at the left", "taken away: bare rock where it ran",
+                ("clone", (0, 20), oval(radii=(0.5, 0.5)))),
+    "Image21": ("click", "the grass below the cliff's foot", "a white boulder lying on it, from the meadow the picture leaves out, smaller",
+                ("place_far", ((-7, 479, 35, 516), 0.5, 0.6, 0.33, 0, 1.0), oval(radii=(0.5, 0.5)))),
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them
     "Image31": ("click", "the upper dog's ear where it hangs over the post", "its curls fuller: the ear reaches further over the post",
@@ -154,23 +157,23 @@ EDITS = {
                 ("remove", (1.0,), ("ellipse", (0.81, 0.78), (0.28, 0.4), 0))),
     "Image44": ("reference", "the truss at the bridge's left end", "a round lamp shining on it, copied from a lamp by the tower",
                 ("light", ((70, 138, 88, 156), 0.5, 0.36, 0.9), oval(centre=(0.5, 0.36), radii=(0.47, 0.14)))),
-    "Image45": ("click", "the dark sky under the bridge", "a small far lamp added, copied from a lamp on the bridge, smaller",
-                ("light", ((294, 129, 311, 146), 0.5, 0.5, 0.55), oval(radii=(0.47, 0.47)))),
-    "Image46": ("reference", "the lit water by the point of the dark bank", "a mooring post standing in it, copied from the one by the boat",
-                ("clone", (263, -47, 0.8), oval(radii=(0.3, 0.4)))),
-    "Image47": ("click", "the lit water right of the boat's reflection", "a second mooring post standing in it, copied from the one by the boat, larger",
-                ("grow", (19, -23, 1.5, 0.8), oval(radii=(0.22, 0.45)))),
+    "Image45": ("click", "the dark sky under the bridge", "a full moon risen in it, cut round from the lit white sign on the building below",
+                ("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 1.0, 0, 0.6, False), oval(radii=(0.4, 0.4)))),
+    "Image46": ("reference", "the point of the dark bank", "longer, ending in a rock",
+                ("warp", ((7, -3), 0.35, (0.3, 0.5), 1.5, (0.58, 0.46)), RECT)),
+    "Image47": ("click", "the lit water right of the boat's reflection", "a lit window's bright reflection gone: dark water where it shone",
+                ("clone", (7, 0, 2.5), ("ellipse", (0.3, 0.3), (0.3, 0.5), 0))),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
                 ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
-    "Image57": ("click", "the rinds of the grapefruit and the orange where they meet", "a pip lying across them, copied from the lemon slice on the right, smaller",
-                ("place", ((337, 291, 350, 313), 0.5, 0.45, 0.62, 0, 0.5, False), oval(centre=(0.5, 0.45), radii=(0.45, 0.44)))),
-    "Image58": ("reference", "the lime slice", "a pip added, copied from the lemon slice below",
-                ("clone", (86.5, 24), oval(radii=(0.15, 0.3)))),
-    "Image59": ("click", "the big seed of the lemon slice at the bottom", "turned pale inside its dark rim",
-                ("recolour", (12, (30, 40, 0.25, 0.75), 0.5, 1.9), oval(centre=(0.5, 0.5), radii=(0.5, 0.45)))),
+    "Image57": ("click", "the white gap between the grapefruit's rind and the orange's", "deeper: the slices part a little further down",
+                ("warp", ((-4, 16), 0.0, (0.5, 0.4), 1, (0.58, 0.5)), RECT)),
+    "Image58": ("reference", "a segment of the lime slice by its centre", "darker, as if denser with juice",
+                ("shade", ((0.03, 0.98), (269, 297), 14, 18, 0.5), RECT)),
+    "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
+                ("hollow", ((134, 336.5, 153, 344.5), 1.5, 1.08, 0.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
 }
 
 
@@ -187,6 +190,12 @@ def load_photo(level):
     crop = photo.crop((left, top, left + side, top + side))
     if level in TONE:
         crop = ed.to_image(ed.tone(np.asarray(crop, dtype=np.float64), *TONE[level]))
+    if level in FAR_SOURCES:
+        # the whole photograph at the double-size picture's scale, for edits
+        # that bring something in from outside the crop
+        f = sl.SCENE_SIZE * ed.K / side
+        whole = photo.resize((round(photo.width * f), round(photo.height * f)), Image.Resampling.LANCZOS)
+        FAR[level] = (np.asarray(whole, dtype=np.float64), (left * f, top * f))
     out = {}
     for k in sl.SCALES:
         n = sl.SCENE_SIZE * k
@@ -207,9 +216,14 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour, "bend": ed.bend}
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
+                  "hollow": ed.hollow, "shade": ed.shade, "bend": ed.bend}
     if op == "warp":
         ed.warp(work, r2, *args)
+    elif op == "place_far":
+        ed.place(work, r2, *args, m, source=FAR[diff.level])
+    elif op == "light_far":
+        ed.light(work, r2, *args, m, source=FAR[diff.level])
     elif op in operations:
         operations[op](work, r2, *args, m)
     else:
@@ -358,8 +372,8 @@ def credits(path):
         "photographs shipped in Debian packages (Debian 12 \"bookworm\"). The packages",
         "are only downloaded and unpacked into `build/asset-sources/`; nothing is",
         "installed. Each photograph is cropped to the square given below (left, top,",
-        "side in the photograph's pixels; level " + ", ".join(map(str, sorted(MIRRORED)))
-        + "'s photograph is mirrored left to right first", "and its crop is in the mirrored photograph's pixels), scaled with a Lanczos filter to 700 x 700",
+        "side in the photograph's pixels; the photographs of levels " + " and ".join(map(str, sorted(MIRRORED)))
+        + " are mirrored left to right first", "and their crops are in the mirrored photographs' pixels), scaled with a Lanczos filter to 700 x 700",
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
         "mirrored, bent or recoloured pieces of the same photograph;",
@@ -406,10 +420,6 @@ def credits(path):
         "and each picture's own `.desktop` file beside it in",
         "`/usr/share/palapeli/collection/` names its author, source and licence:",
         "",
-        "> castle-maintenon.desktop: X-KDE-PluginInfo-Author=Eric Pouhier,",
-        "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:EPO_2432_wiki.jpg,",
-        "> X-KDE-PluginInfo-License=FDL",
-        "",
         "> cincinnati-bridge.desktop: X-KDE-PluginInfo-Author=Derek Jensen,",
         "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:Cincinnati-roebling-suspension-bridge.jpg,",
         "> X-KDE-PluginInfo-License=Public Domain",
@@ -418,16 +428,11 @@ def credits(path):
         "> X-KDE-PluginInfo-Website=http://commons.wikimedia.org/wiki/Image:Citrus_fruits.jpg,",
         "> X-KDE-PluginInfo-License=Public Domain",
         "",
-        "The level 2 pictures are the castle photograph, the level 4 pictures the",
-        "bridge photograph and the level 5 pictures the citrus photograph, each",
-        "cropped and scaled as above (the castle's crop, 580 pixels square, is",
-        "enlarged to 700 for the double-size pictures), with the five edits of its",
-        "level listed in `DIFFERENCES.md`. Small figures of people were first",
-        "covered, on both sides of the pair, by the part of the same photograph",
-        "beside them: in the castle photograph by its archway (ellipses in the boxes "
-        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[2]) + ",",
-        "each covered by the wall, pillar or doorway next to it), and in the bridge",
-        "photograph on the river boat's open deck (the box "
+        "The level 4 pictures are the bridge photograph and the level 5 pictures",
+        "the citrus photograph, each cropped and scaled as above, with the five",
+        "edits of its level listed in `DIFFERENCES.md`. Small figures of people on",
+        "the river boat's open deck were first covered, on both sides of the pair,",
+        "by the part of the same photograph beside them (the box "
         + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[4]) + ",",
         "covered by the boat's own cabin, carried on to the left).",
         "",
@@ -437,6 +442,16 @@ def credits(path):
         "> Files: 16.04/friends_by_Aitzol_Berasategi.jpg",
         "> Copyright: Aitzol Berasategi, 2018",
         "> License: CC-BY-4.0",
+        "",
+        "> Files: 16.04/picosdeeuropa_by_Aitzol_Berasategi.jpg",
+        "> Copyright: Aitzol Berasategi, 2018",
+        "> License: CC-BY-4.0",
+        "",
+        "The level 2 pictures are \"Picos de Europa\" by Aitzol Berasategi, licensed",
+        "under CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), mirrored",
+        "left to right, cropped and scaled as above, with the five level 2 edits",
+        "listed in `DIFFERENCES.md` (three of them bring in a cloud, a snow streak",
+        "and a stone from parts of the same photograph outside the crop).",
         "",
         "The level 3 pictures are \"friends\" by Aitzol Berasategi, licensed under",
         "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), mirrored left to",
