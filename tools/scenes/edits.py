@@ -426,13 +426,17 @@ def bend(img, r, box, lighter, pivot, angle, scale, keep, m):
     size = (img.shape[1], img.shape[0])
     moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
     turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
-    # the cloned area takes in a band of ground around the object, so that
-    # the object's own edges are among the gradients carried over
+    # only the object comes along, laid over the filled ground by its own
+    # (softened) outline, not the ground it stood on; the cloned area takes
+    # in a band of that ground, so that the object's edges are among the
+    # gradients carried over
+    a = cv2.GaussianBlur(turned.astype(np.float32) / 255.0, (0, 0), 0.7)[..., None]
+    piece = img[r.y0:r.y1, r.x0:r.x1] * (1 - a) + np.clip(moved[r.y0:r.y1, r.x0:r.x1], 0, 255) * a
     cut = cv2.dilate(np.where(turned >= 128, 255, 0).astype(np.uint8), np.ones((2 * K + 1, 2 * K + 1), np.uint8))
     m = np.minimum(cut, m)
     if not m.any():
         raise ValueError("the bent object leaves the area")
-    _poisson(img, r, np.clip(moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64), 0, 255), m, keep)
+    _poisson(img, r, piece, m, keep)
 
 
 def mirror(img, r, axis, m):
