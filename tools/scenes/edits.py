@@ -24,6 +24,8 @@ a seam:
   frequency-selective reconstruction, for a hole in a plain wall;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
+- bend: the end of a thin object turned about a point and laid back by
+  Poisson cloning, its old place filled from the ground around it;
 - mirror: the piece under the rectangle flipped and laid back by Poisson
   cloning;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
@@ -367,6 +369,16 @@ def retouch(rgb, items):
     return _rgb(out)
 
 
+def tone(rgb, gamma, amount, sigma):
+    """The photograph (RGB, 0..255) lightened in its middle tones by `gamma`
+    (below 1 lightens; black and white stay) and sharpened by unsharp
+    masking: `amount` times the detail finer than a Gaussian of `sigma`
+    pixels added back. Made on both sides of a pair, before any edit."""
+    x = np.clip(rgb / 255.0, 0.0, 1.0).astype(np.float32) ** gamma
+    x = x + amount * (x - cv2.GaussianBlur(x, (0, 0), sigma))
+    return np.clip(x, 0.0, 1.0).astype(np.float64) * 255.0
+
+
 def remove(img, r, *keep_and_area, smooth=False):
     """Fills area m from the ground around it by patch-based inpainting; an
     optional band width before the area keeps the filled colours that far
@@ -422,6 +434,42 @@ def erase(img, r, box, grow, cut, *keep_and_area):
     if not m.any():
         raise ValueError("the object does not reach the area")
     remove(img, r, *keep, m)
+
+
+def bend(img, r, box, lighter, pivot, angle, scale, keep, m):
+    """Bends the end of a thin light object (a wire, a hook's tip) about the
+    point `pivot` (single-size pixels): the object is taken as the pixels
+    inside `box` at least `lighter` brighter than the box's median, its pixels inside area m are filled from the ground
+    around them (frequency-selective reconstruction), and the object, turned
+    `angle` degrees anticlockwise about the pivot and scaled `scale` times,
+    is laid back inside m by Poisson cloning. Where the pivot lies on the
+    rectangle's border the turned part stays joined to the part outside."""
+    # the object: the pixels inside the box clearly lighter than its ground
+    b = [int(round(v * K)) for v in box]
+    lum = img.mean(axis=2)
+    inside = lum[b[1]:b[3], b[0]:b[2]]
+    obj = np.zeros(img.shape[:2], np.uint8)
+    obj[b[1]:b[3], b[0]:b[2]] = np.where(inside >= np.median(inside) + lighter, 255, 0)
+    before = img.copy()
+    hole = np.minimum(cv2.dilate(obj, np.ones((5, 5), np.uint8))[r.y0:r.y1, r.x0:r.x1], m)
+    if not hole.any():
+        raise ValueError("the object does not reach the area")
+    remove(img, r, hole, smooth=True)
+    M = cv2.getRotationMatrix2D((pivot[0] * K, pivot[1] * K), angle, scale)
+    size = (img.shape[1], img.shape[0])
+    moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
+    turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
+    # only the object comes along, laid over the filled ground by its own
+    # (softened) outline, not the ground it stood on; the cloned area takes
+    # in a band of that ground, so that the object's edges are among the
+    # gradients carried over
+    a = cv2.GaussianBlur(turned.astype(np.float32) / 255.0, (0, 0), 0.7)[..., None]
+    piece = img[r.y0:r.y1, r.x0:r.x1] * (1 - a) + np.clip(moved[r.y0:r.y1, r.x0:r.x1], 0, 255) * a
+    cut = cv2.dilate(np.where(turned >= 128, 255, 0).astype(np.uint8), np.ones((2 * K + 1, 2 * K + 1), np.uint8))
+    m = np.minimum(cut, m)
+    if not m.any():
+        raise ValueError("the bent object leaves the area")
+    _poisson(img, r, piece, m, keep)
 
 
 def mirror(img, r, axis, m):
@@ -545,37 +593,6 @@ def downsample(delta):
 
 def to_image(pixels):
     return Image.fromarray(_u8(pixels), "RGB")
-
-
-def spread(img, r, reach, soft, grain, *bright_and_area):
-    """Lets a bright field (snow) spread over the ground beside it: every
-    pixel within `reach` single-size pixels of the field's own outline takes
-    the field's colour, keeping `grain` of its own fine detail, so the new
-    outline runs parallel to the old one and is as ragged as it is. The field
-    is what in the area's surroundings is brighter than an optional threshold
-    (0..255, mean of the channels; by default halfway between the darkest
-    and brightest tenth). The new edge fades over `soft` single-size pixels.
-    Only the pixels inside area m change."""
-    *given, m = bright_and_area
-    x0, y0, x1, y1 = _context(img, r, 8 * K)
-    win = img[y0:y1, x0:x1]
-    lum = win.mean(axis=2)
-    lo, hi = np.percentile(lum, 10), np.percentile(lum, 90)
-    level = float(given[0]) if given else (lo + hi) / 2
-    field = np.where(lum > level, 255, 0).astype(np.uint8)
-    # distance of every pixel from the field, in single-size pixels
-    dist = cv2.distanceTransform(255 - field, cv2.DIST_L2, 5) / K
-    ox, oy = r.x0 - x0, r.y0 - y0
-    dist = dist[oy:oy + r.height, ox:ox + r.width]
-    colour = np.median(win[field > 0], axis=0)
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    detail = old - cv2.GaussianBlur(old, (0, 0), K)
-    new = colour + grain * detail
-    a = np.clip((reach - dist) / max(soft, 1e-6) + 0.5, 0, 1)
-    # and nothing at all on or near the area's outline
-    a *= np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
-    a = a[..., None]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.maximum(old, new) * a
 
 
 def cover(img, r, dx, dy, level, grow, m):
