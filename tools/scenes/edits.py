@@ -32,6 +32,8 @@ a seam:
   (`cv2.cvtColor`) on the pixels of one colour range;
 - shade: one wedge of a round slice darkened (HSV value), bounded by the
   angles of its own membranes and fading out along its length;
+- soften: a Gaussian blur inside the area, so that an edge laid in takes
+  on the focus of the photograph around it;
 - hollow: a dark object's inside, drawn in from its outline, given the lit
   colour of the ground around it, as if the object had fallen out of its
   pocket and the light behind shone through.
@@ -501,6 +503,20 @@ def shade(img, r, centre, angles, reach, fade, value, m):
     wgt = (side * radial * spare * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + dark * wgt
+
+
+def soften(img, r, sigma, m):
+    """Blurs the picture inside area m (Gaussian, `sigma` single-size
+    pixels, taken over the ground around r too), blended in over the area's
+    outermost single-size pixel: an edge laid in crisper than the
+    photograph's own focus takes on the focus of its surroundings."""
+    x0, y0, x1, y1 = _context(img, r, 8 * K)
+    blurred = cv2.GaussianBlur(img[y0:y1, x0:x1], (0, 0), sigma * K)
+    ox, oy = r.x0 - x0, r.y0 - y0
+    piece = blurred[oy:oy + r.height, ox:ox + r.width]
+    a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
 
 def downsample(delta):

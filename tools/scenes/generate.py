@@ -147,12 +147,13 @@ EDITS = {
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: the truss's crossed braces carried on where it shone, from the bay beside it",
                 ("clone", (-18.5, 0, 2.0), ("ellipse", (0.74, 0.84), (0.34, 0.32), 0))),
-    "Image44": ("reference", "the truss at the bridge's left end", "a round lamp shining on it, copied from a lamp by the tower",
-                ("light", ((70, 138, 88, 156), 0.5, 0.36, 0.9), oval(centre=(0.5, 0.36), radii=(0.47, 0.14)))),
+    "Image44": ("reference", "the post of the truss at the bridge's left end", "a lamp shining on it, its star of light copied from a lamp on the cables, smaller",
+                ("light", ((168, 44, 186, 62), 0.5, 0.24, 1.0), oval(centre=(0.5, 0.24), radii=(0.5, 0.17)))),
     "Image45": ("click", "the dark sky under the bridge", "a full moon risen in it, cut round from the lit white sign on the building below",
-                ("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 1.0, 0, 0.6, False), oval(radii=(0.4, 0.4)))),
-    "Image46": ("reference", "the point of the dark bank", "longer, ending in a rock",
-                ("warp", ((7, -3), 0.35, (0.3, 0.5), 1.5, (0.58, 0.46)), RECT)),
+                ("steps", [("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 0.9, 0, 0.6, False), oval(radii=(0.36, 0.36))),
+                           ("soften", (0.45,), oval(radii=(0.47, 0.47)))])),
+    "Image46": ("reference", "the point of the dark bank", "longer, ending in a low round rock",
+                ("warp", ((7, 0), 0.2, (0.3, 0.5), 1.5, (0.58, 0.5)), RECT)),
     "Image47": ("click", "the dark band in the water right of the boat's reflection", "a long pale streak of reflected light down it, from the lit water below",
                 ("clone", (0, 34, 2.0), oval((0.64, 0.5), (0.3, 0.5)))),
     # level 5: slices of citrus fruit on a light box
@@ -207,7 +208,7 @@ def apply_edit(work, diff, edit):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "shade": ed.shade}
+                  "hollow": ed.hollow, "shade": ed.shade, "soften": ed.soften}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
