@@ -158,15 +158,16 @@ EDITS = {
                 ("clone", (0, 34, 2.0), oval((0.64, 0.5), (0.3, 0.5)))),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
-                ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
+                ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
-                ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
+                ("steps", [("clone", (46.5, 160), oval(radii=(0.3, 0.45))),
+                           ("soften", (0.4,), oval(radii=(0.4, 0.5)))])),
     "Image57": ("click", "the white gap between the grapefruit's rind and the orange's", "deeper: the slices part a little further down",
-                ("warp", ((-4, 16), 0.0, (0.5, 0.4), 1, (0.58, 0.5)), RECT)),
-    "Image58": ("reference", "a segment of the lime slice by its centre", "darker, as if denser with juice",
-                ("shade", ((0.03, 0.98), (269, 297), 14, 18, 0.5), RECT)),
+                ("warp", ((-6, 13), 0.0, (0.5, 0.4), 1.5, (0.66, 0.32)), RECT)),
+    "Image58": ("reference", "the membrane between two segments of the lime slice", "split open: the light box shines through between the segments",
+                ("split", ((0.02, 0.98), 302.5, 29, 2.6, (248, 242, 208)), RECT)),
     "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
-                ("hollow", ((134, 336.5, 153, 344.5), 1.5, 1.08, 0.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+                ("hollow", ((134, 336, 153, 345), 0.8, 1.2, 0.6, 1.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
 }
 
 
@@ -208,7 +209,7 @@ def apply_edit(work, diff, edit):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "shade": ed.shade, "soften": ed.soften}
+                  "hollow": ed.hollow, "shade": ed.shade, "soften": ed.soften, "split": ed.split}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
