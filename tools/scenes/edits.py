@@ -24,6 +24,8 @@ a seam:
   frequency-selective reconstruction, for a hole in a plain wall;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
+- bend: the end of a thin object turned about a point and laid back by
+  Poisson cloning, its old place filled from the ground around it;
 - mirror: the piece under the rectangle flipped and laid back by Poisson
   cloning;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
@@ -338,6 +340,16 @@ def retouch(rgb, items):
     return _rgb(out)
 
 
+def tone(rgb, gamma, amount, sigma):
+    """The photograph (RGB, 0..255) lightened in its middle tones by `gamma`
+    (below 1 lightens; black and white stay) and sharpened by unsharp
+    masking: `amount` times the detail finer than a Gaussian of `sigma`
+    pixels added back. Made on both sides of a pair, before any edit."""
+    x = np.clip(rgb / 255.0, 0.0, 1.0).astype(np.float32) ** gamma
+    x = x + amount * (x - cv2.GaussianBlur(x, (0, 0), sigma))
+    return np.clip(x, 0.0, 1.0).astype(np.float64) * 255.0
+
+
 def remove(img, r, *keep_and_area, smooth=False):
     """Fills area m from the ground around it by patch-based inpainting; an
     optional band width before the area keeps the filled colours that far
@@ -393,6 +405,42 @@ def erase(img, r, box, grow, cut, *keep_and_area):
     if not m.any():
         raise ValueError("the object does not reach the area")
     remove(img, r, *keep, m)
+
+
+def bend(img, r, box, lighter, pivot, angle, scale, keep, m):
+    """Bends the end of a thin light object (a wire, a hook's tip) about the
+    point `pivot` (single-size pixels): the object is taken as the pixels
+    inside `box` at least `lighter` brighter than the box's median, its pixels inside area m are filled from the ground
+    around them (frequency-selective reconstruction), and the object, turned
+    `angle` degrees anticlockwise about the pivot and scaled `scale` times,
+    is laid back inside m by Poisson cloning. Where the pivot lies on the
+    rectangle's border the turned part stays joined to the part outside."""
+    # the object: the pixels inside the box clearly lighter than its ground
+    b = [int(round(v * K)) for v in box]
+    lum = img.mean(axis=2)
+    inside = lum[b[1]:b[3], b[0]:b[2]]
+    obj = np.zeros(img.shape[:2], np.uint8)
+    obj[b[1]:b[3], b[0]:b[2]] = np.where(inside >= np.median(inside) + lighter, 255, 0)
+    before = img.copy()
+    hole = np.minimum(cv2.dilate(obj, np.ones((5, 5), np.uint8))[r.y0:r.y1, r.x0:r.x1], m)
+    if not hole.any():
+        raise ValueError("the object does not reach the area")
+    remove(img, r, hole, smooth=True)
+    M = cv2.getRotationMatrix2D((pivot[0] * K, pivot[1] * K), angle, scale)
+    size = (img.shape[1], img.shape[0])
+    moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
+    turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
+    # only the object comes along, laid over the filled ground by its own
+    # (softened) outline, not the ground it stood on; the cloned area takes
+    # in a band of that ground, so that the object's edges are among the
+    # gradients carried over
+    a = cv2.GaussianBlur(turned.astype(np.float32) / 255.0, (0, 0), 0.7)[..., None]
+    piece = img[r.y0:r.y1, r.x0:r.x1] * (1 - a) + np.clip(moved[r.y0:r.y1, r.x0:r.x1], 0, 255) * a
+    cut = cv2.dilate(np.where(turned >= 128, 255, 0).astype(np.uint8), np.ones((2 * K + 1, 2 * K + 1), np.uint8))
+    m = np.minimum(cut, m)
+    if not m.any():
+        raise ValueError("the bent object leaves the area")
+    _poisson(img, r, piece, m, keep)
 
 
 def mirror(img, r, axis, m):
@@ -488,18 +536,14 @@ def hollow(img, r, box, shrink, lift, grain, *depth_and_area):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
 
 
-def shade(img, r, centre, angles, reach, fade, value, *soft_and_area):
+def shade(img, r, centre, angles, reach, fade, value, m):
     """Darkens one wedge of a round slice: the pixels seen from `centre`
     (fractions of r; it may lie outside r) between the two `angles` (degrees,
     clockwise from the right, as the picture's rows run downwards), out to
     `reach` single-size pixels and fading to nothing over `fade` more, are
     scaled to `value` of their brightness (HSV value), their saturation kept.
     Pale, unsaturated pixels (the membranes between segments) are spared in
-    proportion, so the wedge stays bounded by them. An optional width in
-    degrees before the area softens the wedge's sides over that angle (1.5
-    by default, hugging the membranes; more, for a shadow that dies away
-    into the segments beside it). Only inside area m."""
-    *soft, m = soft_and_area
+    proportion, so the wedge stays bounded by them. Only inside area m."""
     h, w = r.height, r.width
     yy, xx = np.mgrid[0:h, 0:w] + 0.5
     dx, dy = xx - centre[0] * w, yy - centre[1] * h
@@ -507,10 +551,8 @@ def shade(img, r, centre, angles, reach, fade, value, *soft_and_area):
     a0, a1 = angles
     span = (a1 - a0) % 360
     rel = (ang - a0) % 360
-    # soft sides, by default over a degree and a half, so the wedge follows its membranes
-    side = np.clip(np.minimum(rel, span - rel) / (soft[0] if soft else 1.5), 0, 1) * (rel <= span)
-    if soft:
-        side = side * side * (3 - 2 * side)
+    # soft sides over a degree and a half, so the wedge follows its membranes
+    side = np.clip(np.minimum(rel, span - rel) / 1.5, 0, 1) * (rel <= span)
     dist = np.hypot(dx, dy) / K
     radial = np.clip((reach + fade - dist) / fade, 0, 1)
     radial = radial * radial * (3 - 2 * radial)

@@ -49,14 +49,14 @@ LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
     2: (LOMIRI + "picosdeeuropa_by_Aitzol_Berasategi.jpg", "Picos de Europa", (648, 184, 1450)),
-    3: (LOMIRI + "Wine_by_Jakkub_Mede.jpg", "Wine", (608, 248, 1568)),
+    3: (LOMIRI + "friends_by_Aitzol_Berasategi.jpg", "friends", (107, 422, 1869)),
     4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
 }
 
 # Photographs used mirrored left to right (their crop is given in the mirrored
-# photograph's pixels): the wine photograph, so that the label's monogram and
-# the coffee grinder's drawer knob both fall where a difference can be made,
+# photograph's pixels): the two spaniels, so that the hook by the lower dog's
+# paw and the upper dog's ear both fall where a difference can be made,
 # and the mountain photograph, so that the snow patch in the meadow and a
 # snow-streaked ledge fall under two of them.
 MIRRORED = {2, 3}
@@ -74,6 +74,11 @@ FAR = {}
 # person is in the pictures.
 RETOUCH = {4: [(866, 708, 934, 770, 70, 0, "rect")]}
 
+# Photographs lightened and sharpened after cropping, on both sides of the
+# pair: (gamma, unsharp amount, unsharp radius in the photograph's pixels).
+# None needs it at present.
+TONE = {}
+
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
 PLASMA_PACKAGE = "`plasma-workspace-wallpapers` 4:5.27.5-2"
@@ -82,7 +87,7 @@ LOMIRI_PACKAGE = "`lomiri-wallpapers-16.04` 20.04.0-2"
 AUTHORS = {
     1: (PLASMA_PACKAGE, "Ian Hex"),
     2: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
-    3: (LOMIRI_PACKAGE, "Jakub Mede"),
+    3: (LOMIRI_PACKAGE, "Aitzol Berasategi"),
     4: (PALAPELI_PACKAGE, "Derek Jensen"),
     5: (PALAPELI_PACKAGE, "US Department of Agriculture"),
 }
@@ -132,18 +137,21 @@ EDITS = {
                 ("clone", (0, 20), oval(radii=(0.5, 0.5)))),
     "Image21": ("click", "the grass below the cliff's foot", "a white boulder lying on it, from the meadow the picture leaves out, smaller",
                 ("place_far", ((-7, 479, 35, 516), 0.5, 0.6, 0.33, 0, 1.0), oval(radii=(0.5, 0.5)))),
-    # level 3: a wine bottle and a glass on a pallet table before a wall of
-    # glass blocks, the coffee grinder at the table's end
-    "Image31": ("click", "the monogram on the bottle's label", "taken away: plain label where it was",
-                ("wall", (), oval(centre=(0.62, 0.57), radii=(0.47, 0.4)))),
-    "Image32": ("reference", "the knob of the coffee grinder's drawer", "grown: a bigger knob",
-                ("place", ((16.5, 200.5, 24.5, 211.5), 0.45, 0.27, 1.75, 0, 0.5, False), oval(centre=(0.45, 0.27), radii=(0.52, 0.32)))),
-    "Image33": ("click", "the shaded side of the lower pallet's corner block", "split: a dark crack down it",
-                ("recolour", (0, (30, 180, 0.0), 1.0, 0.2), oval(centre=(0.5, 0.46), radii=(0.36, 0.42)))),
-    "Image34": ("reference", "a glass block in the top row", "a bright reflection on it",
-                ("light", ((189, 133, 198, 142), 0.45, 0.5, 1.4), oval(radii=(0.45, 0.45)))),
-    "Image35": ("reference", "the wall right of the glass", "a small wooden peg in it, copied from the grinder's drawer knob, smaller and turned",
-                ("place", ((17, 201, 25, 212), 0.5, 0.5, 0.75, 90, 0.5, False), oval(radii=(0.48, 0.48)))),
+    # level 3: two spaniels looking out over a towel hung on a wooden hut,
+    # a hook and a rope on the planks below them
+    "Image31": ("click", "the upper dog's ear where it hangs over the post", "its curls fuller: the ear reaches further over the post",
+                ("warp", ((-6, 0), 0.0, (0.5, 0.5), 1.5, (0.72, 0.38)), RECT)),
+    "Image32": ("reference", "the knot in the plank on the left", "grown and darkened",
+                ("steps", [("grow", (3, -2, 1.4, 1.0), oval(radii=(0.46, 0.4))),
+                           ("recolour", (0, (0, 400, 0.0, 0.46), 1.0, 0.6), oval(radii=(0.46, 0.42)))])),
+    "Image33": ("click", "the tip of the hook by the lower dog's paw", "bent down: it hangs over the plank's edge instead of pointing left",
+                ("bend", ((136, 300.5, 147.5, 312.5), 50, (144.5, 305), 32, 1.5, 0.4), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+    "Image34": ("reference", "the pale edge of the grey post", "chipped: a dark split across it",
+                ("steps", [("clone", (8, 0, 0.5), oval(centre=(0.52, 0.4), radii=(0.085, 0.25))),
+                           ("clone", (8, 0.5, 0.5), oval(centre=(0.56, 0.63), radii=(0.1, 0.23)))])),
+    "Image35": ("reference", "the grey seam beside the white pipe", "a dark plug in it, from the stain under the pipe's clip",
+                ("steps", [("clone", (-3, 37, 0.5), oval(centre=(0.66, 0.5), radii=(0.3, 0.46))),
+                           ("recolour", (0, (0, 400, 0.0, 0.62), 0.6, 0.65), oval(centre=(0.66, 0.5), radii=(0.32, 0.48)))])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: the truss's crossed braces carried on where it shone, from the bay beside it",
                 ("clone", (-18.5, 0, 2.0), ("ellipse", (0.74, 0.84), (0.34, 0.32), 0))),
@@ -182,6 +190,8 @@ def load_photo(level):
         # taken out of the photograph itself, the same on both sides
         photo = ed.to_image(ed.retouch(np.asarray(photo, dtype=np.float64), RETOUCH[level]))
     crop = photo.crop((left, top, left + side, top + side))
+    if level in TONE:
+        crop = ed.to_image(ed.tone(np.asarray(crop, dtype=np.float64), *TONE[level]))
     if level in FAR_SOURCES:
         # the whole photograph at the double-size picture's scale, for edits
         # that bring something in from outside the crop
@@ -209,7 +219,7 @@ def apply_edit(work, diff, edit):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "shade": ed.shade, "soften": ed.soften, "split": ed.split}
+                  "hollow": ed.hollow, "shade": ed.shade, "bend": ed.bend, "soften": ed.soften, "split": ed.split}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
@@ -431,8 +441,8 @@ def credits(path):
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
         "",
-        "> Files: 16.04/Wine_by_Jakkub_Mede.jpg",
-        "> Copyright: Jakub Mede, 2018",
+        "> Files: 16.04/friends_by_Aitzol_Berasategi.jpg",
+        "> Copyright: Aitzol Berasategi, 2018",
         "> License: CC-BY-4.0",
         "",
         "> Files: 16.04/picosdeeuropa_by_Aitzol_Berasategi.jpg",
@@ -445,9 +455,10 @@ def credits(path):
         "listed in `DIFFERENCES.md` (three of them bring in a cloud, a snow streak",
         "and a stone from parts of the same photograph outside the crop).",
         "",
-        "The level 3 pictures are \"Wine\" by Jakub Mede, licensed under",
+        "The level 3 pictures are \"friends\" by Aitzol Berasategi, licensed under",
         "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/), mirrored left to",
-        "right, cropped and scaled as above, with the five level 3 edits listed in `DIFFERENCES.md`.",
+        "right, cropped and scaled as above,",
+        "with the five level 3 edits listed in `DIFFERENCES.md`.",
     ]
     path.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
