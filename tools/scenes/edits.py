@@ -34,6 +34,10 @@ a seam:
   (`cv2.cvtColor`) on the pixels of one colour range;
 - shade: one wedge of a round slice darkened (HSV value), bounded by the
   angles of its own membranes and fading out along its length;
+- split: a bright split opened between two segments of a slice lit from
+  behind, along the membrane between them;
+- soften: a Gaussian blur inside the area, so that an edge laid in takes
+  on the focus of the photograph around it;
 - hollow: a dark object's inside, drawn in from its outline, given the lit
   colour of the ground around it, as if the object had fallen out of its
   pocket and the light behind shone through.
@@ -525,13 +529,18 @@ def recolour(img, r, hue_turn, select, sat, value, m):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + rgb * wgt
 
 
-def hollow(img, r, box, shrink, lift, grain, m):
+def hollow(img, r, box, shrink, lift, grain, *depth_and_area):
     """Empties the pocket of the dark object inside `box` (left, top, right,
     bottom, single-size pixels; the ellipse inscribed in it): inside its
     outline, drawn in by `shrink` single-size pixels, the picture takes the
     colour of the lit ground around the object, `lift` times as bright, and
     keeps `grain` of its own fine detail, as if the light behind now shone
-    through where the object lay. Only the pixels inside area m change."""
+    through where the object lay. An optional depth (single-size pixels)
+    before the area shades the pocket's walls: the light comes in gradually
+    over that distance from the pocket's outline (and from the area's
+    edge, where the object reaches past it), instead of over one pixel.
+    Only the pixels inside area m change."""
+    *depth, m = depth_and_area
     b = [int(round(v * K)) for v in box]
     obj = np.zeros(img.shape[:2], np.uint8)
     cv2.ellipse(obj, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
@@ -549,7 +558,14 @@ def hollow(img, r, box, shrink, lift, grain, m):
     old = img[r.y0:r.y1, r.x0:r.x1]
     detail = old - cv2.GaussianBlur(old, (0, 0), K)
     new = np.clip(ground * lift, 0, 255) + grain * detail
-    a = np.clip(cv2.distanceTransform(sel, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    if depth:
+        # measured to the rectangle's edge too, where the pocket runs past it
+        dist = cv2.distanceTransform(cv2.copyMakeBorder(sel, 1, 1, 1, 1, cv2.BORDER_CONSTANT, value=0), cv2.DIST_L2, 3)[1:-1, 1:-1]
+        a = np.clip(dist / (K * depth[0]), 0, 1)
+        a = a * a * (3 - 2 * a)
+    else:
+        a = np.clip(cv2.distanceTransform(sel, cv2.DIST_L2, 3) / K, 0, 1)
+    a = a[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
 
 
@@ -582,6 +598,51 @@ def shade(img, r, centre, angles, reach, fade, value, m):
     wgt = (side * radial * spare * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + dark * wgt
+
+
+def soften(img, r, sigma, m):
+    """Blurs the picture inside area m (Gaussian, `sigma` single-size
+    pixels, taken over the ground around r too), blended in over the area's
+    outermost single-size pixel: an edge laid in crisper than the
+    photograph's own focus takes on the focus of its surroundings."""
+    x0, y0, x1, y1 = _context(img, r, 8 * K)
+    blurred = cv2.GaussianBlur(img[y0:y1, x0:x1], (0, 0), sigma * K)
+    ox, oy = r.x0 - x0, r.y0 - y0
+    piece = blurred[oy:oy + r.height, ox:ox + r.width]
+    a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
+
+
+def split(img, r, centre, angle, length, width, light, m):
+    """Opens a split between two segments of a slice lit from behind: along
+    the ray from `centre` (fractions of r; it may lie outside r) at `angle`
+    degrees (clockwise from the right), for `length` single-size pixels, the
+    picture takes the colour `light` (the light box's own white, RGB), widest
+    (`width` single-size pixels across) a third of the way out and closing to
+    nothing at both ends. The split's edges are soft over one single-size
+    pixel, and the walls beside it are shaded a little, as a cut edge of
+    pulp is. Only inside area m."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    dx, dy = (xx - centre[0] * w) / K, (yy - centre[1] * h) / K
+    t = np.radians(angle)
+    along = dx * np.cos(t) + dy * np.sin(t)
+    across = np.abs(-dx * np.sin(t) + dy * np.cos(t))
+    u = np.clip(along / length, 0, 1)
+    half = 0.5 * width * np.sin(np.pi * u ** 0.63) * (along > 0) * (along < length)
+    # the pulp tears unevenly: the width wavers along the split
+    half = half * (1 + 0.2 * np.sin(along * 0.5 + 0.7) + 0.1 * np.sin(along * 1.1 + 2.1))
+    a = np.clip(half + 0.5 - across, 0, 1) * (half > 0.05)
+    rim = np.clip(1 - np.abs(across - half - 0.9), 0, 1) * np.clip(half / 0.3, 0, 1)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    walls = old * (1 - 0.22 * rim[..., None])
+    # the light keeps some of the picture's grain, as the split's own torn
+    # cells do, so it is no flat colour
+    grain = old - cv2.GaussianBlur(old, (0, 0), K)
+    new = walls * (1 - a[..., None]) + (np.asarray(light, np.float64) + 0.6 * grain) * a[..., None]
+    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - soft) + new * soft
 
 
 def downsample(delta):
@@ -642,19 +703,6 @@ def replace(img, r, box, grow, cut, dx, dy, keep, m):
         raise ValueError("replace source leaves the picture")
     piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx].copy()
     _poisson(img, r, piece, sel, keep)
-
-
-def soften(img, r, sigma, m):
-    """Blurs the area by a Gaussian of `sigma` single-size pixels, faded in
-    over one pixel from its outline: a thing laid on a part of the
-    photograph that is out of focus takes on the same softness."""
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    x0, y0, x1, y1 = _context(img, r, 4 * K)
-    blurred = cv2.GaussianBlur(img[y0:y1, x0:x1], (0, 0), sigma * K)
-    ox, oy = r.x0 - x0, r.y0 - y0
-    blurred = blurred[oy:oy + r.height, ox:ox + r.width]
-    a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + blurred * a
 
 
 def relight(img, r, top, bottom, m):

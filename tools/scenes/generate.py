@@ -153,27 +153,29 @@ EDITS = {
                 ("steps", [("clone", (-3, 37, 0.5), oval(centre=(0.66, 0.5), radii=(0.3, 0.46))),
                            ("recolour", (0, (0, 400, 0.0, 0.62), 0.6, 0.65), oval(centre=(0.66, 0.5), radii=(0.32, 0.48)))])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
-    "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: bare truss where it shone",
-                ("remove", (1.0,), ("ellipse", (0.81, 0.78), (0.28, 0.4), 0))),
-    "Image44": ("reference", "the truss at the bridge's left end", "a round lamp shining on it, copied from a lamp by the tower",
-                ("light", ((70, 138, 88, 156), 0.5, 0.36, 0.9), oval(centre=(0.5, 0.36), radii=(0.47, 0.14)))),
+    "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: the truss's crossed braces carried on where it shone, from the bay beside it",
+                ("clone", (-18.5, 0, 2.0), ("ellipse", (0.74, 0.84), (0.34, 0.32), 0))),
+    "Image44": ("reference", "the post of the truss at the bridge's left end", "a lamp shining on it, its star of light copied from a lamp on the cables, smaller",
+                ("light", ((168, 44, 186, 62), 0.5, 0.24, 1.0), oval(centre=(0.5, 0.24), radii=(0.5, 0.17)))),
     "Image45": ("click", "the dark sky under the bridge", "a full moon risen in it, cut round from the lit white sign on the building below",
-                ("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 1.0, 0, 0.6, False), oval(radii=(0.4, 0.4)))),
-    "Image46": ("reference", "the point of the dark bank", "longer, ending in a rock",
-                ("warp", ((7, -3), 0.35, (0.3, 0.5), 1.5, (0.58, 0.46)), RECT)),
-    "Image47": ("click", "the lit water right of the boat's reflection", "a lit window's bright reflection gone: dark water where it shone",
-                ("clone", (7, 0, 2.5), ("ellipse", (0.3, 0.3), (0.3, 0.5), 0))),
+                ("steps", [("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 0.9, 0, 0.6, False), oval(radii=(0.36, 0.36))),
+                           ("soften", (0.45,), oval(radii=(0.47, 0.47)))])),
+    "Image46": ("reference", "the point of the dark bank", "longer, ending in a low round rock",
+                ("warp", ((7, 0), 0.2, (0.3, 0.5), 1.5, (0.58, 0.5)), RECT)),
+    "Image47": ("click", "the dark band in the water right of the boat's reflection", "a long pale streak of reflected light down it, from the lit water below",
+                ("clone", (0, 34, 2.0), oval((0.64, 0.5), (0.3, 0.5)))),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
-                ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 1, (0.5, 0.4)), RECT)),
+                ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
     "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
-                ("clone", (46.5, 160), oval(radii=(0.3, 0.45)))),
+                ("steps", [("clone", (46.5, 160), oval(radii=(0.3, 0.45))),
+                           ("soften", (0.4,), oval(radii=(0.4, 0.5)))])),
     "Image57": ("click", "the white gap between the grapefruit's rind and the orange's", "deeper: the slices part a little further down",
-                ("warp", ((-4, 16), 0.0, (0.5, 0.4), 1, (0.58, 0.5)), RECT)),
-    "Image58": ("reference", "a segment of the lime slice by its centre", "darker, as if denser with juice",
-                ("shade", ((0.03, 0.98), (269, 297), 14, 18, 0.5), RECT)),
+                ("warp", ((-6, 13), 0.0, (0.5, 0.4), 1.5, (0.66, 0.32)), RECT)),
+    "Image58": ("reference", "the membrane between two segments of the lime slice", "split open: the light box shines through between the segments",
+                ("split", ((0.02, 0.98), 302.5, 29, 2.6, (248, 242, 208)), RECT)),
     "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
-                ("hollow", ((134, 336.5, 153, 344.5), 1.5, 1.08, 0.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+                ("hollow", ((134, 336, 153, 345), 0.8, 1.2, 0.6, 1.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
 }
 
 
@@ -224,8 +226,8 @@ def apply_edit(work, diff, edit):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "shade": ed.shade, "bend": ed.bend, "cover": ed.cover, "replace": ed.replace,
-                  "soften": ed.soften, "relight": ed.relight}
+                  "hollow": ed.hollow, "shade": ed.shade, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
+                  "cover": ed.cover, "replace": ed.replace, "relight": ed.relight}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
