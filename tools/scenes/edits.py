@@ -26,14 +26,10 @@ a seam:
   object goes and the ground beside it keeps its lines;
 - bend: the end of a thin object turned about a point and laid back by
   Poisson cloning, its old place filled from the ground around it;
-- mirror: the piece under the rectangle flipped and laid back by Poisson
-  cloning;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
   rectangle's border;
 - recolour: hue, saturation and value turned with vectorised HSV conversions
   (`cv2.cvtColor`) on the pixels of one colour range;
-- shade: one wedge of a round slice darkened (HSV value), bounded by the
-  angles of its own membranes and fading out along its length;
 - split: a bright split opened between two segments of a slice lit from
   behind, along the membrane between them;
 - soften: a Gaussian blur inside the area, so that an edge laid in takes
@@ -373,16 +369,6 @@ def retouch(rgb, items):
     return _rgb(out)
 
 
-def tone(rgb, gamma, amount, sigma):
-    """The photograph (RGB, 0..255) lightened in its middle tones by `gamma`
-    (below 1 lightens; black and white stay) and sharpened by unsharp
-    masking: `amount` times the detail finer than a Gaussian of `sigma`
-    pixels added back. Made on both sides of a pair, before any edit."""
-    x = np.clip(rgb / 255.0, 0.0, 1.0).astype(np.float32) ** gamma
-    x = x + amount * (x - cv2.GaussianBlur(x, (0, 0), sigma))
-    return np.clip(x, 0.0, 1.0).astype(np.float64) * 255.0
-
-
 def remove(img, r, *keep_and_area, smooth=False):
     """Fills area m from the ground around it by patch-based inpainting; an
     optional band width before the area keeps the filled colours that far
@@ -476,12 +462,6 @@ def bend(img, r, box, lighter, pivot, angle, scale, keep, m):
     _poisson(img, r, piece, m, keep)
 
 
-def mirror(img, r, axis, m):
-    """Mirrors the piece under r left to right ("h") or top to bottom ("v")."""
-    patch = img[r.y0:r.y1, r.x0:r.x1].copy()
-    _poisson(img, r, cv2.flip(patch, 1 if axis == "h" else 0), m, KEEP)
-
-
 def _bump(n, power, peak=0.5):
     """0 at both ends of a side of n pixels, 1 at `peak` (a fraction of the
     side), smooth between."""
@@ -567,37 +547,6 @@ def hollow(img, r, box, shrink, lift, grain, *depth_and_area):
         a = np.clip(cv2.distanceTransform(sel, cv2.DIST_L2, 3) / K, 0, 1)
     a = a[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
-
-
-def shade(img, r, centre, angles, reach, fade, value, m):
-    """Darkens one wedge of a round slice: the pixels seen from `centre`
-    (fractions of r; it may lie outside r) between the two `angles` (degrees,
-    clockwise from the right, as the picture's rows run downwards), out to
-    `reach` single-size pixels and fading to nothing over `fade` more, are
-    scaled to `value` of their brightness (HSV value), their saturation kept.
-    Pale, unsaturated pixels (the membranes between segments) are spared in
-    proportion, so the wedge stays bounded by them. Only inside area m."""
-    h, w = r.height, r.width
-    yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    dx, dy = xx - centre[0] * w, yy - centre[1] * h
-    ang = np.degrees(np.arctan2(dy, dx)) % 360
-    a0, a1 = angles
-    span = (a1 - a0) % 360
-    rel = (ang - a0) % 360
-    # soft sides over a degree and a half, so the wedge follows its membranes
-    side = np.clip(np.minimum(rel, span - rel) / 1.5, 0, 1) * (rel <= span)
-    dist = np.hypot(dx, dy) / K
-    radial = np.clip((reach + fade - dist) / fade, 0, 1)
-    radial = radial * radial * (3 - 2 * radial)
-    patch = np.clip(img[r.y0:r.y1, r.x0:r.x1] / 255.0, 0, 1).astype(np.float32)
-    hsv = cv2.cvtColor(patch, cv2.COLOR_RGB2HSV)
-    spare = np.clip((hsv[..., 1] - 0.12) / 0.15, 0, 1)
-    hsv[..., 2] *= value
-    dark = cv2.cvtColor(hsv, cv2.COLOR_HSV2RGB).astype(np.float64) * 255.0
-    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
-    wgt = (side * radial * spare * soft)[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + dark * wgt
 
 
 def soften(img, r, sigma, m):

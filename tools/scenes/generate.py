@@ -74,11 +74,6 @@ FAR = {}
 # person is in the pictures.
 RETOUCH = {4: [(866, 708, 934, 770, 70, 0, "rect")]}
 
-# Photographs lightened and sharpened after cropping, on both sides of the
-# pair: (gamma, unsharp amount, unsharp radius in the photograph's pixels).
-# None needs it at present.
-TONE = {}
-
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
 PLASMA_PACKAGE = "`plasma-workspace-wallpapers` 4:5.27.5-2"
@@ -197,8 +192,6 @@ def load_photo(level):
         # taken out of the photograph itself, the same on both sides
         photo = ed.to_image(ed.retouch(np.asarray(photo, dtype=np.float64), RETOUCH[level]))
     crop = photo.crop((left, top, left + side, top + side))
-    if level in TONE:
-        crop = ed.to_image(ed.tone(np.asarray(crop, dtype=np.float64), *TONE[level]))
     if level in FAR_SOURCES:
         # the whole photograph at the double-size picture's scale, for edits
         # that bring something in from outside the crop
@@ -225,8 +218,8 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "mirror": ed.mirror, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "shade": ed.shade, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "recolour": ed.recolour,
+                  "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
                   "cover": ed.cover, "replace": ed.replace, "relight": ed.relight}
     if op == "warp":
         ed.warp(work, r2, *args)
