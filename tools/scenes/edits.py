@@ -240,7 +240,8 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     """Lays the object inside `box` (left, top, right, bottom, single-size
     picture pixels), cut from its ground by GrabCut, with its centre at the
     point (fx, fy) of r (fractions), scaled `scale` times and turned `angle`
-    degrees anticlockwise (a negative scale flips it left to right). Only the
+    degrees anticlockwise (a negative scale flips it left to right; a pair
+    of scales stretches it across and down by different amounts). Only the
     object is laid, inside area m, so the ground it stood on stays behind;
     the cloned area follows its outline, grown by one working pixel. With
     cut=False before the area, the object is the ellipse inscribed in the
@@ -268,10 +269,16 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
                     0, 0, 360, 255, -1)
     src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
     dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
-    M = cv2.getRotationMatrix2D(src, angle, abs(scale))
-    if scale < 0:
+    # a pair (across, down) scales the object unevenly (a stone made
+    # rounder than the flat one it came from)
+    across, down = scale if isinstance(scale, tuple) else (scale, abs(scale))
+    M = cv2.getRotationMatrix2D(src, angle, abs(across))
+    if across < 0:
         # flip about the vertical line through the object's centre, first
         M = M @ np.array([[-1.0, 0.0, 2 * src[0]], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]])
+    if down != abs(across):
+        # stretched up and down about the object's centre, before all else
+        M = M @ np.array([[1.0, 0.0, 0.0], [0.0, down / abs(across), src[1] * (1 - down / abs(across))], [0.0, 0.0, 1.0]])
     M[0, 2] += dst[0] - src[0]
     M[1, 2] += dst[1] - src[1]
     size = (img.shape[1], img.shape[0])
@@ -666,3 +673,32 @@ def relight(img, r, top, bottom, m):
     a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(old * gain, 0, 255) * a
+
+
+def cloudlet(img, r, box, top, bottom, soft, m, source=None):
+    """A small dense cloud in clear sky: the piece of cloud inside `box`
+    (left, top, right, bottom, single-size pixels) is squeezed into the
+    area's bounding box and laid over the sky, fully covering it except for
+    the outer `soft` single-size pixels of the area, where it thins out
+    smoothly to the sky (a puff's edge is soft all round). Its brightness
+    goes from `top` times the piece's at the top (lit by the sun) to
+    `bottom` times at the base (the grey underside of a puff). `source` is
+    as for place: the whole photograph and the crop's corner in it."""
+    pic, (ox, oy) = (img, (0, 0)) if source is None else source
+    b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
+    ys, xs = np.nonzero(m)
+    if not ys.size:
+        raise ValueError("empty area")
+    y0, y1, x0, x1 = ys.min(), ys.max() + 1, xs.min(), xs.max() + 1
+    piece = cv2.resize(np.ascontiguousarray(pic[b[1]:b[3], b[0]:b[2]]).astype(np.float32),
+                       (int(x1 - x0), int(y1 - y0)), interpolation=cv2.INTER_AREA).astype(np.float64)
+    t = np.clip((np.arange(y1 - y0) + 0.5) / (y1 - y0), 0, 1)
+    gain = top + (bottom - top) * t * t * (3 - 2 * t)
+    cloud = img[r.y0:r.y1, r.x0:r.x1].copy()
+    cloud[y0:y1, x0:x1] = np.clip(piece * gain[:, None, None], 0, 255)
+    # measured to the rectangle's edge too, so a puff that reaches it thins out there as well
+    dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_CONSTANT, value=0), cv2.DIST_L2, 3)[1:-1, 1:-1]
+    a = np.clip(dist / (soft * K), 0, 1)
+    a = (a * a * (3 - 2 * a))[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + cloud * a

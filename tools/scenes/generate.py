@@ -113,8 +113,8 @@ EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
                ("steps", [("erase", ((168, 86, 190, 100), 0.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.2))), ("replace", ((168, 86, 190, 100), 1.0, False, -24, -5, 1.0), ("box", (0.0, 0.14), (0.8, 0.5)))])),
-    "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale round float on it, made from a pebble of the beach",
-               ("steps", [("place", ((70, 284, 78, 291), 0.5, 0.5, 1.3, 0, 0.2, False), oval(radii=(0.42, 0.42))), ("relight", (1.1, 0.62), oval(radii=(0.42, 0.42))), ("soften", (0.7,), oval(radii=(0.5, 0.5)))])),
+    "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale round wooden float hung on it, turned from the thwart's light timber, lit from above",
+               ("steps", [("place", ((85, 52, 92, 59), 0.5, 0.5, 1.2, 0, 0.2, False), oval(radii=(0.37, 0.37))), ("relight", (1.25, 0.55), oval(radii=(0.37, 0.37))), ("soften", (0.45,), oval(radii=(0.42, 0.42)))])),
     "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
                ("steps", [("place", ((168, 86, 190, 100), 0.5, 0.45, -1.2, 0, 1.0, "cool"), oval(radii=(0.48, 0.46))), ("recolour", (0, (215, 60, 0.04, 1.0, 0.45), 1.0, 1.4), oval(radii=(0.46, 0.44)))])),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, the one lower down the beach enlarged, flipped and turned",
@@ -122,16 +122,19 @@ EDITS = {
     "Image23": ("click", "the shingle", "two pale pebbles added, one long and one round, from elsewhere on the beach",
                 ("steps", [("grow", (145, 37.5, 1.2, 1.0), oval(centre=(0.5, 0.34), radii=(0.5, 0.28))), ("recolour", (0, (10, 60, 0.06), 0.35, 1.28), oval(centre=(0.5, 0.34), radii=(0.5, 0.3))), ("place", ((236, 240, 242, 245), 0.5, 0.75, 1.5, 20, 1.0, False), oval(centre=(0.5, 0.75), radii=(0.5, 0.21)))])),
     # level 2: a mountain meadow under limestone cliffs streaked with snow
-    "Image16": ("click", "the clear sky left of the peak", "a small soft cloud in it, from the big cloud where the picture leaves it out",
-                ("light_far", ((340, 104, 366, 118), 0.5, 0.55, 0.55, 40), ("lumpy", (0.5, 0.5), (0.49, 0.47)))),
+    "Image16": ("click", "the clear sky left of the peak", "a small dense cloud in it, lit on top and grey below, from the big cloud where the picture leaves it out",
+                ("cloudlet_far", ((443, 78, 478, 98), 1.03, 0.8, 1.5), ("lumpy", (0.5, 0.52), (0.42, 0.39), 0))),
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying on it, from a cliff the picture leaves out",
-                ("place_far", ((-117, 158, -93, 176), 0.5, 0.5, 1.0, 0, 1.0), oval(radii=(0.5, 0.5)))),
+                ("steps", [("place_far", ((-117, 158, -93, 176), 0.5, 0.5, 1.0, 0, 1.0), oval(radii=(0.5, 0.5))),
+                           ("recolour", (0, (0, 400, 0.0, 1.0, 0.62), 1.0, 0.86), oval(radii=(0.48, 0.48))),
+                           ("soften", (0.35,), oval(radii=(0.48, 0.48)))])),
     "Image19": ("click", "the streak of snow joining two snowfields at the left", "taken away with the lower snowfield's end: bare rock where they lay",
                 ("cover", (-18, 2, 200, 1.0), oval(radii=(0.5, 0.5)))),
-    "Image21": ("click", "the grass below the cliff's foot", "a pale flat stone lying on it, from the meadow the picture leaves out",
-                ("place_far", ((416, 302, 442, 316), 0.5, 0.45, 0.8, 0, 1.5, False), oval(radii=(0.5, 0.5)))),
+    "Image21": ("click", "the grass below the cliff's foot", "a pale rounded boulder lying on it, with its shadow on the grass, from the meadow the picture leaves out",
+                ("steps", [("place_far", ((557, 219, 579, 231), 0.48, 0.5, (0.66, 1.1), 0, 0.5), RECT),
+                           ("recolour", (0, (70, 50, 0.15), 1.0, 0.45), oval(centre=(0.5, 0.65), radii=(0.42, 0.06)))])),
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them
     "Image31": ("click", "the upper dog's ear where it hangs over the post", "its curls fuller: the ear reaches further over the post",
@@ -227,6 +230,8 @@ def apply_edit(work, diff, edit):
         ed.place(work, r2, *args, m, source=FAR[diff.level])
     elif op == "light_far":
         ed.light(work, r2, *args, m, source=FAR[diff.level])
+    elif op == "cloudlet_far":
+        ed.cloudlet(work, r2, *args, m, source=FAR[diff.level])
     elif op in operations:
         operations[op](work, r2, *args, m)
     else:
