@@ -32,6 +32,8 @@ a seam:
   (`cv2.cvtColor`) on the pixels of one colour range;
 - split: a bright split opened between two segments of a slice lit from
   behind, along the membrane between them;
+- cloudlet: a piece of dense cloud squeezed into a small puff's outline and
+  laid over clear sky, lit on top, grey below, thinning out at its edge;
 - soften: a Gaussian blur inside the area, so that an edge laid in takes
   on the focus of the photograph around it;
 - hollow: a dark object's inside, drawn in from its outline, given the lit
