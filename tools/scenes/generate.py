@@ -113,8 +113,10 @@ EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
                ("steps", [("erase", ((168, 86, 190, 100), 0.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.2))), ("replace", ((168, 86, 190, 100), 1.0, False, -24, -5, 1.0), ("box", (0.0, 0.14), (0.8, 0.5)))])),
-    "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale round wooden float hung on it, turned from the thwart's light timber, lit from above",
-               ("steps", [("place", ((85, 52, 92, 59), 0.5, 0.5, 1.2, 0, 0.2, False), oval(radii=(0.37, 0.37))), ("relight", (1.25, 0.55), oval(radii=(0.37, 0.37))), ("soften", (0.45,), oval(radii=(0.42, 0.42)))])),
+    "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale wooden fender hung on it, from the thwart's light timber, lit from above, its shadow on the planks",
+               ("steps", [("recolour", (0, (25, 40, 0.2), 1.0, 0.55), oval(centre=(0.6, 0.62), radii=(0.34, 0.3))),
+                          ("place", ((85, 52, 92, 59), 0.5, 0.47, 1.2, 0, 0.2, False), oval(centre=(0.48, 0.47), radii=(0.3, 0.37))),
+                          ("relight", (1.35, 0.5), oval(centre=(0.48, 0.47), radii=(0.3, 0.37))), ("soften", (0.55,), oval(radii=(0.44, 0.44)))])),
     "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
                ("steps", [("place", ((168, 86, 190, 100), 0.5, 0.45, -1.2, 0, 1.0, "cool"), oval(radii=(0.48, 0.46))), ("recolour", (0, (215, 60, 0.04, 1.0, 0.45), 1.0, 1.4), oval(radii=(0.46, 0.44)))])),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, the one lower down the beach enlarged, flipped and turned",
