@@ -704,3 +704,83 @@ def cloudlet(img, r, box, top, bottom, soft, m, source=None):
     a = (a * a * (3 - 2 * a))[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + cloud * a
+
+
+def _ellipse_distance(r, centre, radii):
+    """Per pixel of r, the distance from the ellipse's centre in units of its
+    radii (1 on the outline), with the offsets in working pixels."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    dx = xx - centre[0] * w
+    dy = yy - centre[1] * h
+    return np.hypot(dx / (radii[0] * w), dy / (radii[1] * h)), dx, dy
+
+
+def knot(img, r, centre, radii, dark, tint, rings, m):
+    """Lays a knot in grained wood: the grain round it is pushed aside so its
+    lines bow round the knot (the ground's own pixels, resampled), then the
+    inside is darkened to `dark` of its lightness with `tint` (R, G, B
+    factors) and a few growth rings, and a darker rim. The wood's grain and
+    noise stay in it, since the ground is only scaled, never replaced; the
+    outline is anti-aliased over one working pixel, not blurred."""
+    d, dx, dy = _ellipse_distance(r, centre, radii)
+    # a knot is never a true ellipse: a few gentle bulges round its outline
+    theta = np.arctan2(dy, dx)
+    d = d / (1.0 + 0.09 * np.sin(3 * theta + 1.0) + 0.05 * np.sin(5 * theta + 2.3))
+    # the push fades to nothing before the area's outline
+    room = cv2.distanceTransform(m, cv2.DIST_L2, 3) / (3 * K)
+    fade = np.clip(room, 0, 1)
+    pull = np.clip(1.0 - d / 2.6, 0, 1) ** 1.5 * fade
+    sx = (r.x0 + (dx + centre[0] * r.width) - dx * 0.55 * pull - 0.5).astype(np.float32)
+    sy = (r.y0 + (dy + centre[1] * r.height) - dy * 0.55 * pull - 0.5).astype(np.float32)
+    bent = cv2.remap(img.astype(np.float32), sx, sy, cv2.INTER_CUBIC, borderMode=cv2.BORDER_REFLECT).astype(np.float64)
+    # the ellipse in working pixels along its smaller radius, for anti-aliasing
+    px = min(radii[0] * r.width, radii[1] * r.height)
+    inside = np.clip((1.0 - d) * px + 0.5, 0, 1)
+    ring = 0.5 + 0.5 * np.cos(2 * np.pi * rings * d)
+    # lighter heart, darker towards the outline, with growth rings between
+    core = dark * (1.2 - 0.35 * d) * (1.0 - 0.22 * ring)
+    rim = np.exp(-((d - 0.92) * px / 1.4) ** 2)  # a dark line along the outline
+    halo = np.clip(1.0 - (d - 1.0) / 0.6, 0, 1) * (d > 1.0)  # the wood just round it a little darker
+    scale = inside * core + (1 - inside) * (1.0 - 0.12 * halo)
+    scale = scale * (1.0 - 0.35 * rim)
+    tinted = scale[..., None] * (1.0 + (np.asarray(tint, np.float64) - 1.0) * np.clip(inside + 0.4 * halo, 0, 1)[..., None])
+    new = np.clip(bent * tinted, 0, 255)
+    a = fade[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
+
+
+def stud(img, r, centre, radius, tone, slot, m):
+    """Lays the round head of a screw or nail at `centre` (fractions of r),
+    `radius` single-size pixels: the ground's colour scaled to `tone`, lit
+    from the upper left (a highlight there, darker to the lower right), a
+    slot across it at `slot` degrees (None for a plain nail head) and a soft
+    contact shadow below and right of it. The ground's fine grain is laid
+    back over the head, so it carries the photograph's own noise."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    cx, cy, rad = centre[0] * w, centre[1] * h, radius * K
+    dx, dy = (xx - cx) / rad, (yy - cy) / rad
+    d = np.hypot(dx, dy)
+    old = img[r.y0:r.y1, r.x0:r.x1].copy()
+    fine = old - cv2.GaussianBlur(old, (0, 0), K)
+    ground = cv2.GaussianBlur(old, (0, 0), 3 * K)
+    # the shadow: the head's disc moved down-right and blurred
+    sd = np.hypot(dx - 0.5, dy - 0.3)
+    shadow = 1.0 - 0.55 * np.clip(1.35 - sd, 0, 1) ** 0.6
+    shadow = cv2.GaussianBlur(shadow, (0, 0), 0.6 * K)
+    inside = np.clip((1.0 - d) * rad + 0.5, 0, 1)
+    # a domed head: lighter towards the light, darker away from it
+    light = 1.0 + 0.55 * np.clip(-(dx + dy) / 1.41, -1, 1) * np.sqrt(np.clip(1 - d * d, 0, 1))
+    light += 0.9 * np.exp(-(((dx + 0.35) ** 2 + (dy + 0.38) ** 2) / 0.05))
+    head = ground.mean(axis=(0, 1)) * tone * light[..., None]
+    if slot is not None:
+        t = np.radians(slot)
+        across = np.abs(-dx * np.sin(t) + dy * np.cos(t))
+        groove = np.exp(-(across * rad / (0.5 * K)) ** 2) * (d < 0.8)
+        head *= (1.0 - 0.55 * groove)[..., None]
+    new = old * shadow[..., None]
+    new = new * (1 - inside[..., None]) + (head + 0.6 * fine) * inside[..., None]
+    a = (m > 0).astype(np.float64)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = np.clip(old * (1 - a) + new * a, 0, 255)

@@ -139,19 +139,17 @@ EDITS = {
                            ("recolour", (0, (70, 50, 0.15), 1.0, 0.45), oval(centre=(0.5, 0.65), radii=(0.42, 0.06)))])),
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them
-    "Image31": ("click", "the upper dog's ear where it hangs over the post", "its curls fuller: the ear reaches further over the post",
-                ("warp", ((-6, 0), 0.0, (0.5, 0.5), 1.5, (0.72, 0.38)), RECT)),
-    "Image32": ("reference", "the knot in the plank on the left", "grown and darkened",
-                ("steps", [("grow", (3, -2, 1.4, 1.0), oval(radii=(0.46, 0.4))),
-                           ("recolour", (0, (0, 400, 0.0, 0.46), 1.0, 0.6), oval(radii=(0.46, 0.42)))])),
+    "Image31": ("click", "the towel's edge below the upper dog's ear", "a fold of it lapping over the dark post beside it",
+                ("warp", ((-10, 0), 0.0, (0.5, 0.5), 2, (0.6, 0.74)), RECT)),
+    "Image32": ("reference", "the plank on the left below the towel", "a dark knot in it, the grain bowing round it",
+                ("steps", [("knot", ((0.5, 0.45), (0.34, 0.09), 0.55, (1.0, 0.85, 0.7), 3), RECT),
+                           ("soften", (0.35,), oval(centre=(0.5, 0.45), radii=(0.48, 0.22)))])),
     "Image33": ("click", "the tip of the hook by the lower dog's paw", "bent down: it hangs over the plank's edge instead of pointing left",
                 ("bend", ((136, 300.5, 147.5, 312.5), 50, (144.5, 305), 32, 1.5, 0.4), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
-    "Image34": ("reference", "the pale edge of the grey post", "chipped: a dark split across it",
-                ("steps", [("clone", (8, 0, 0.5), oval(centre=(0.52, 0.4), radii=(0.085, 0.25))),
-                           ("clone", (8, 0.5, 0.5), oval(centre=(0.56, 0.63), radii=(0.1, 0.23)))])),
-    "Image35": ("reference", "the grey seam beside the white pipe", "a dark plug in it, from the stain under the pipe's clip",
-                ("steps", [("clone", (-3, 37, 0.5), oval(centre=(0.66, 0.5), radii=(0.3, 0.46))),
-                           ("recolour", (0, (0, 400, 0.0, 0.62), 0.6, 0.65), oval(centre=(0.66, 0.5), radii=(0.32, 0.48)))])),
+    "Image34": ("reference", "the pale edge of the grey post", "a dark knot hole in it",
+                ("knot", ((0.45, 0.45), (0.12, 0.2), 0.38, (1.0, 0.93, 0.85), 2), RECT)),
+    "Image35": ("reference", "the grey seam beside the white pipe", "a screw in it",
+                ("steps", [("stud", ((0.58, 0.5), 3.0, 0.34, 30), RECT), ("soften", (0.25,), RECT)])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: the truss's crossed braces carried on where it shone, from the bay beside it",
                 ("clone", (-18.5, 0, 2.0), ("ellipse", (0.74, 0.84), (0.34, 0.32), 0))),
@@ -225,7 +223,8 @@ def apply_edit(work, diff, edit):
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "recolour": ed.recolour,
                   "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
-                  "cover": ed.cover, "replace": ed.replace, "relight": ed.relight}
+                  "cover": ed.cover, "replace": ed.replace, "relight": ed.relight,
+                  "knot": ed.knot, "stud": ed.stud}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
