@@ -148,17 +148,26 @@ EDITS = {
                 ("steps", [("clone", (-3, 37, 0.5), oval(centre=(0.66, 0.5), radii=(0.3, 0.46))),
                            ("recolour", (0, (0, 400, 0.0, 0.62), 0.6, 0.65), oval(centre=(0.66, 0.5), radii=(0.32, 0.48)))])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
-    "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: the truss's crossed braces carried on where it shone, from the bay beside it",
-                ("clone", (-18.5, 0, 2.0), ("ellipse", (0.74, 0.84), (0.34, 0.32), 0))),
-    "Image44": ("reference", "the post of the truss at the bridge's left end", "a lamp shining on it, its star of light copied from a lamp on the cables, smaller",
-                ("light", ((168, 44, 186, 62), 0.5, 0.24, 1.0), oval(centre=(0.5, 0.24), radii=(0.5, 0.17)))),
+    "Image43": ("click", "the top of the truss right of the middle", "a dark bird perched on it against the sky",
+                ("silhouette", ([("ellipse", (0.56, 0.33), (0.16, 0.085)), ("ellipse", (0.7, 0.24), (0.055, 0.06)),
+                                 ("poly", [(0.66, 0.3), (0.71, 0.22), (0.74, 0.33)]), ("poly", [(0.75, 0.235), (0.8, 0.255), (0.745, 0.27)]),
+                                 ("poly", [(0.47, 0.3), (0.34, 0.39), (0.37, 0.41), (0.5, 0.38)]),
+                                 ("poly", [(0.54, 0.39), (0.555, 0.44), (0.565, 0.44), (0.56, 0.39)])],
+                                (22, 14, 16), 0.35, None), RECT)),
+    "Image44": ("reference", "the railing's top at the bridge's left end", "a dark bird sitting upright on the lit brace",
+                ("silhouette", ([("ellipse", (0.52, 0.23), (0.36, 0.14)), ("ellipse", (0.4, 0.095), (0.22, 0.05)),
+                                 ("poly", [(0.22, 0.085), (0.06, 0.1), (0.22, 0.115)]),
+                                 ("poly", [(0.62, 0.3), (0.84, 0.45), (0.66, 0.46), (0.42, 0.34)])],
+                                (20, 12, 14), 0.35, None), RECT)),
     "Image45": ("click", "the dark sky under the bridge", "a full moon risen in it, cut round from the lit white sign on the building below",
                 ("steps", [("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 0.9, 0, 0.6, False), oval(radii=(0.36, 0.36))),
-                           ("soften", (0.45,), oval(radii=(0.47, 0.47)))])),
-    "Image46": ("reference", "the point of the dark bank", "longer, ending in a low round rock",
-                ("warp", ((7, 0), 0.2, (0.3, 0.5), 1.5, (0.58, 0.5)), RECT)),
-    "Image47": ("click", "the dark band in the water right of the boat's reflection", "a long pale streak of reflected light down it, from the lit water below",
-                ("clone", (0, 34, 2.0), oval((0.64, 0.5), (0.3, 0.5)))),
+                           ("soften", (0.8,), oval(radii=(0.5, 0.5)))])),
+    "Image46": ("reference", "the lit water off the point of the dark bank", "a dark mooring post standing in it, its reflection below",
+                ("silhouette", ([("poly", [(0.36, 0.2), (0.5, 0.185), (0.63, 0.205), (0.66, 0.52), (0.34, 0.52)]), ("ellipse", (0.5, 0.2), (0.14, 0.02))],
+                                (30, 16, 6), 0.3, (0.5, 0.75, 0.9)), RECT)),
+    "Image47": ("click", "the water right of the boat's reflection", "a dark round buoy floating on it",
+                ("silhouette", ([("ellipse", (0.5, 0.7), (0.3, 0.09)), ("ellipse", (0.5, 0.64), (0.24, 0.09)), ("ellipse", (0.5, 0.56), (0.05, 0.04))],
+                                (24, 13, 6), 0.35, (0.72, 0.7, 0.3)), RECT)),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
@@ -220,7 +229,8 @@ def apply_edit(work, diff, edit):
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "recolour": ed.recolour,
                   "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
-                  "cover": ed.cover, "replace": ed.replace, "relight": ed.relight}
+                  "cover": ed.cover, "replace": ed.replace, "relight": ed.relight,
+                  "silhouette": ed.silhouette}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
