@@ -36,7 +36,11 @@ a seam:
   on the focus of the photograph around it;
 - hollow: a dark object's inside, drawn in from its outline, given the lit
   colour of the ground around it, as if the object had fallen out of its
-  pocket and the light behind shone through.
+  pocket and the light behind shone through;
+- silhouette: a dark thing seen against the light (a bird, a post, a buoy),
+  the one edit that draws: an anti-aliased shape (`cv2.ellipse`,
+  `cv2.fillPoly`) blurred to the photograph's focus and keeping the
+  picture's grain, with a rippled reflection when it stands in lit water.
 
 `retouch` takes small things out of a whole photograph before any edit, the
 same on both sides of a pair.
