@@ -672,7 +672,7 @@ def relight(img, r, top, bottom, m):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(old * gain, 0, 255) * a
 
 
-def silhouette(img, r, parts, colour, blur, reflect, m):
+def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
     """Lays a dark thing seen against the light (a post, a buoy, a bird) over
     the area: the union of `parts`, each ("ellipse", (cx, cy), (rx, ry)) or
     ("poly", [(x, y), ...]) in fractions of r, filled with `colour` (RGB)
@@ -680,7 +680,11 @@ def silhouette(img, r, parts, colour, blur, reflect, m):
     photograph's focus (`blur`, single-size pixels). With `reflect`
     (waterline as a fraction of r's height, strength 0..1, length as a
     fraction of the height above it), the thing stands in water: below the
-    waterline its mirror image darkens the water, rippled and fading."""
+    waterline its mirror image darkens the water, rippled and fading. An
+    optional (dx, dy, strength) before the area mask lights its side facing
+    (dx, dy) with the warm light of the lamps and the lit water, so a solid
+    thing is rounded and not a flat cut-out."""
+    *lit, m = lit_and_area
     h, w = r.height, r.width
     s = 4  # drawn four times finer, for a smooth outline
     shape = np.zeros((h * s, w * s), np.uint8)
@@ -706,7 +710,7 @@ def silhouette(img, r, parts, colour, blur, reflect, m):
             mirror[yl + i] = np.roll(above[i] if i < above.shape[0] else 0, shift)
         fade = np.zeros(h)
         fade[yl:yl + n] = strength * (1 - rows / max(1, n)) ** 0.7
-        mirror = cv2.GaussianBlur(mirror, (0, 0), K * 0.9, sigmaY=K * 0.4) * fade[:, None]
+        mirror = cv2.GaussianBlur(mirror, (0, 0), K * 0.5, sigmaY=K * 0.4) * fade[:, None]
     else:
         mirror = np.zeros_like(a)
     if blur:
@@ -714,11 +718,20 @@ def silhouette(img, r, parts, colour, blur, reflect, m):
     old = img[r.y0:r.y1, r.x0:r.x1]
     grain = old - cv2.GaussianBlur(old, (0, 0), K)
     new = np.asarray(colour, np.float64) + 0.5 * grain
+    if lit:
+        dx, dy, strength = lit[0]
+        ys, xs = np.nonzero(a > 0.5)
+        yy, xx = np.mgrid[0:h, 0:w]
+        # across the thing, from its dark side (0) to its lit side (1)
+        proj = (xx - xs.mean()) * dx + (yy - ys.mean()) * dy
+        span = max(np.abs((xs - xs.mean()) * dx + (ys - ys.mean()) * dy).max(), 1.0)
+        u = np.clip(0.5 + 0.5 * proj / span, 0, 1)
+        new = new + strength * np.array([255.0, 160.0, 60.0]) * (u ** 3)[..., None]
     soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
     a = np.clip(a, 0, 1) * soft
     # the reflection darkens the lit water it lies on to a deep amber (where
     # the photograph's water is burnt out to yellow, darkening alone would
     # turn it green)
-    t = (0.8 * np.clip(mirror * soft, 0, 1))[..., None]
-    water = old * (1 - t) + (0.25 * old + np.array([60.0, 25.0, 0.0])) * t
+    t = np.clip(mirror * soft, 0, 1)[..., None]
+    water = old * (1 - t) + (0.2 * old + np.array([70.0, 28.0, 0.0])) * t
     img[r.y0:r.y1, r.x0:r.x1] = water * (1 - a[..., None]) + new * a[..., None]

@@ -167,10 +167,10 @@ EDITS = {
                            ("soften", (0.6,), oval(radii=(0.5, 0.5)))])),
     "Image46": ("reference", "the lit water off the point of the dark bank", "a dark mooring post standing in it, its reflection below",
                 ("silhouette", ([("poly", [(0.33, 0.2), (0.5, 0.185), (0.67, 0.205), (0.72, 0.52), (0.3, 0.52)]), ("ellipse", (0.5, 0.2), (0.17, 0.02))],
-                                (30, 16, 6), 0.3, (0.5, 0.75, 0.9)), RECT)),
+                                (30, 16, 6), 0.3, (0.5, 1.0, 0.9), (-1, 0.3, 0.25)), RECT)),
     "Image47": ("click", "the water right of the boat's reflection", "a dark round buoy floating on it",
                 ("silhouette", ([("ellipse", (0.5, 0.7), (0.36, 0.1)), ("ellipse", (0.5, 0.63), (0.29, 0.1)), ("ellipse", (0.5, 0.53), (0.06, 0.045))],
-                                (24, 13, 6), 0.35, (0.72, 0.7, 0.3)), RECT)),
+                                (24, 13, 6), 0.35, (0.72, 0.7, 0.3), (-0.3, -1, 0.3)), RECT)),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
