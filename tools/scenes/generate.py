@@ -164,7 +164,7 @@ EDITS = {
                                 (20, 12, 14), 0.35, None), RECT)),
     "Image45": ("click", "the dark sky under the bridge", "a full moon risen in it, cut round from the lit white sign on the building below",
                 ("steps", [("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 0.9, 0, 0.6, False), oval(radii=(0.36, 0.36))),
-                           ("soften", (0.6,), oval(radii=(0.5, 0.5)))])),
+                           ("soften", (0.6,), oval(radii=(0.5, 0.5))), ("relight", (1.3, 1.15), oval(radii=(0.42, 0.42)))])),
     "Image46": ("reference", "the lit water off the point of the dark bank", "a dark mooring post standing in it, its reflection below",
                 ("silhouette", ([("poly", [(0.33, 0.2), (0.5, 0.185), (0.67, 0.205), (0.72, 0.52), (0.3, 0.52)]), ("ellipse", (0.5, 0.2), (0.17, 0.02))],
                                 (30, 16, 6), 0.3, (0.5, 1.0, 0.9), (-1, 0.3, 0.25)), RECT)),
