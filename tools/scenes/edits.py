@@ -38,7 +38,11 @@ a seam:
   on the focus of the photograph around it;
 - hollow: a dark object's inside, drawn in from its outline, given the lit
   colour of the ground around it, as if the object had fallen out of its
-  pocket and the light behind shone through.
+  pocket and the light behind shone through;
+- silhouette: a dark thing seen against the light (a bird, a post, a buoy),
+  the one edit that draws: an anti-aliased shape (`cv2.ellipse`,
+  `cv2.fillPoly`) blurred to the photograph's focus and keeping the
+  picture's grain, with a rippled reflection when it stands in lit water.
 
 `retouch` takes small things out of a whole photograph before any edit, the
 same on both sides of a pair.
@@ -784,3 +788,68 @@ def stud(img, r, centre, radius, tone, slot, m):
     new = new * (1 - inside[..., None]) + (head + 0.6 * fine) * inside[..., None]
     a = (m > 0).astype(np.float64)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(old * (1 - a) + new * a, 0, 255)
+
+
+def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
+    """Lays a dark thing seen against the light (a post, a buoy, a bird) over
+    the area: the union of `parts`, each ("ellipse", (cx, cy), (rx, ry)) or
+    ("poly", [(x, y), ...]) in fractions of r, filled with `colour` (RGB)
+    that keeps the picture's own grain, with an outline as soft as the
+    photograph's focus (`blur`, single-size pixels). With `reflect`
+    (waterline as a fraction of r's height, strength 0..1, length as a
+    fraction of the height above it), the thing stands in water: below the
+    waterline its mirror image darkens the water, rippled and fading. An
+    optional (dx, dy, strength) before the area mask lights its side facing
+    (dx, dy) with the warm light of the lamps and the lit water, so a solid
+    thing is rounded and not a flat cut-out."""
+    *lit, m = lit_and_area
+    h, w = r.height, r.width
+    s = 4  # drawn four times finer, for a smooth outline
+    shape = np.zeros((h * s, w * s), np.uint8)
+    for kind, *geom in parts:
+        if kind == "ellipse":
+            (cx, cy), (rx, ry) = geom
+            cv2.ellipse(shape, (int(cx * w * s), int(cy * h * s)), (max(1, int(rx * w * s)), max(1, int(ry * h * s))),
+                        0, 0, 360, 255, -1, cv2.LINE_AA)
+        else:
+            pts = np.array([[int(x * w * s), int(y * h * s)] for x, y in geom[0]], np.int32)
+            cv2.fillPoly(shape, [pts], 255, cv2.LINE_AA)
+    a = cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
+    if reflect:
+        line, strength, length = reflect
+        yl = int(round(line * h))
+        above = a[:yl][::-1]
+        n = min(h - yl, int(round(length * yl)) + 1)
+        mirror = np.zeros_like(a)
+        rows = np.arange(n)
+        for i in rows:
+            # ripples shift each row of the mirror image a little sideways
+            shift = int(round(K * 0.8 * np.sin(i * 0.9 / K + 0.4)))
+            mirror[yl + i] = np.roll(above[i] if i < above.shape[0] else 0, shift)
+        fade = np.zeros(h)
+        fade[yl:yl + n] = strength * (1 - rows / max(1, n)) ** 0.7
+        mirror = cv2.GaussianBlur(mirror, (0, 0), K * 0.5, sigmaY=K * 0.4) * fade[:, None]
+    else:
+        mirror = np.zeros_like(a)
+    if blur:
+        a = cv2.GaussianBlur(a, (0, 0), blur * K)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    grain = old - cv2.GaussianBlur(old, (0, 0), K)
+    new = np.asarray(colour, np.float64) + 0.5 * grain
+    if lit:
+        dx, dy, strength = lit[0]
+        ys, xs = np.nonzero(a > 0.5)
+        yy, xx = np.mgrid[0:h, 0:w]
+        # across the thing, from its dark side (0) to its lit side (1)
+        proj = (xx - xs.mean()) * dx + (yy - ys.mean()) * dy
+        span = max(np.abs((xs - xs.mean()) * dx + (ys - ys.mean()) * dy).max(), 1.0)
+        u = np.clip(0.5 + 0.5 * proj / span, 0, 1)
+        new = new + strength * np.array([255.0, 160.0, 60.0]) * (u ** 3)[..., None]
+    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
+    a = np.clip(a, 0, 1) * soft
+    # the reflection darkens the lit water it lies on to a deep amber (where
+    # the photograph's water is burnt out to yellow, darkening alone would
+    # turn it green)
+    t = np.clip(mirror * soft, 0, 1)[..., None]
+    water = old * (1 - t) + (0.2 * old + np.array([70.0, 28.0, 0.0])) * t
+    img[r.y0:r.y1, r.x0:r.x1] = water * (1 - a[..., None]) + new * a[..., None]

@@ -151,17 +151,29 @@ EDITS = {
     "Image35": ("reference", "the grey seam beside the white pipe", "a screw in it",
                 ("steps", [("stud", ((0.58, 0.5), 3.0, 0.34, 30), RECT), ("soften", (0.25,), RECT)])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
-    "Image43": ("click", "a lamp on the bridge's railing right of the middle", "put out and taken away: the truss's crossed braces carried on where it shone, from the bay beside it",
-                ("clone", (-18.5, 0, 2.0), ("ellipse", (0.74, 0.84), (0.34, 0.32), 0))),
-    "Image44": ("reference", "the post of the truss at the bridge's left end", "a lamp shining on it, its star of light copied from a lamp on the cables, smaller",
-                ("light", ((168, 44, 186, 62), 0.5, 0.24, 1.0), oval(centre=(0.5, 0.24), radii=(0.5, 0.17)))),
+    "Image43": ("click", "the top of the truss right of the middle", "a dark bird perched on it against the sky",
+                ("silhouette", ([("ellipse", (0.56, 0.33), (0.16, 0.085)), ("ellipse", (0.7, 0.24), (0.055, 0.06)),
+                                 ("poly", [(0.66, 0.3), (0.71, 0.22), (0.74, 0.33)]), ("poly", [(0.75, 0.235), (0.8, 0.255), (0.745, 0.27)]),
+                                 ("poly", [(0.47, 0.3), (0.34, 0.39), (0.37, 0.41), (0.5, 0.38)]),
+                                 ("poly", [(0.54, 0.39), (0.555, 0.44), (0.565, 0.44), (0.56, 0.39)])],
+                                (22, 14, 16), 0.35, None), RECT)),
+    "Image44": ("reference", "the railing at the bridge's left end", "a dark bird standing on it, its head against the lit brace",
+                ("silhouette", ([("ellipse", (0.52, 0.4), (0.36, 0.13)), ("ellipse", (0.44, 0.23), (0.2, 0.1)),
+                                 ("ellipse", (0.42, 0.1), (0.2, 0.048)),
+                                 ("poly", [(0.26, 0.085), (0.07, 0.1), (0.26, 0.118)]),
+                                 ("poly", [(0.62, 0.45), (0.86, 0.56), (0.66, 0.57), (0.46, 0.5)]),
+                                 ("poly", [(0.42, 0.5), (0.47, 0.5), (0.47, 0.6), (0.42, 0.6)]),
+                                 ("poly", [(0.56, 0.5), (0.61, 0.5), (0.61, 0.6), (0.56, 0.6)])],
+                                (20, 12, 14), 0.35, None), RECT)),
     "Image45": ("click", "the dark sky under the bridge", "a full moon risen in it, cut round from the lit white sign on the building below",
                 ("steps", [("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 0.9, 0, 0.6, False), oval(radii=(0.36, 0.36))),
-                           ("soften", (0.45,), oval(radii=(0.47, 0.47)))])),
-    "Image46": ("reference", "the point of the dark bank", "longer, ending in a low round rock",
-                ("warp", ((7, 0), 0.2, (0.3, 0.5), 1.5, (0.58, 0.5)), RECT)),
-    "Image47": ("click", "the dark band in the water right of the boat's reflection", "a long pale streak of reflected light down it, from the lit water below",
-                ("clone", (0, 34, 2.0), oval((0.64, 0.5), (0.3, 0.5)))),
+                           ("soften", (0.6,), oval(radii=(0.5, 0.5))), ("relight", (1.3, 1.15), oval(radii=(0.42, 0.42)))])),
+    "Image46": ("reference", "the lit water off the point of the dark bank", "a dark mooring post standing in it, its reflection below",
+                ("silhouette", ([("poly", [(0.33, 0.2), (0.5, 0.185), (0.67, 0.205), (0.72, 0.52), (0.3, 0.52)]), ("ellipse", (0.5, 0.2), (0.17, 0.02))],
+                                (30, 16, 6), 0.3, (0.5, 1.0, 0.9), (-1, 0.3, 0.25)), RECT)),
+    "Image47": ("click", "the water right of the boat's reflection", "a dark round buoy floating on it",
+                ("silhouette", ([("ellipse", (0.5, 0.7), (0.36, 0.1)), ("ellipse", (0.5, 0.63), (0.29, 0.1)), ("ellipse", (0.5, 0.53), (0.06, 0.045))],
+                                (24, 13, 6), 0.35, (0.72, 0.7, 0.3), (-0.3, -1, 0.3)), RECT)),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
@@ -224,7 +236,7 @@ def apply_edit(work, diff, edit):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "recolour": ed.recolour,
                   "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
                   "cover": ed.cover, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "stud": ed.stud}
+                  "knot": ed.knot, "stud": ed.stud, "silhouette": ed.silhouette}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
