@@ -39,10 +39,18 @@ a seam:
 - hollow: a dark object's inside, drawn in from its outline, given the lit
   colour of the ground around it, as if the object had fallen out of its
   pocket and the light behind shone through;
-- silhouette: a dark thing seen against the light (a bird, a post, a buoy),
-  the one edit that draws: an anti-aliased shape (`cv2.ellipse`,
-  `cv2.fillPoly`) blurred to the photograph's focus and keeping the
-  picture's grain, with a rippled reflection when it stands in lit water.
+- knot: a knot in grained wood, the grain bowed round it (`cv2.remap`) and
+  the wood inside darkened, with a darker rim and growth rings;
+- stud: a screw or nail head shaded from the ground's own colour, lit from
+  one side, with a soft contact shadow and the ground's grain laid over it;
+- silhouette: a dark thing seen against the light (a bird, a post, a buoy):
+  an anti-aliased shape (`cv2.ellipse`, `cv2.fillPoly`) blurred to the
+  photograph's focus and keeping the picture's grain, with a rippled
+  reflection when it stands in lit water.
+
+knot, stud and silhouette shade a shape into the photograph rather than
+bring one from it: they are for hotspots where no crop puts a photographed
+object, and each keeps the photograph's own grain, focus and light.
 
 `retouch` takes small things out of a whole photograph before any edit, the
 same on both sides of a pair.

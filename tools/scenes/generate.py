@@ -7,7 +7,8 @@ their double-size renditions level{N}-{click,reference}@2x.jpg.
 Each level starts from one free photograph (unpacked by make.sh into
 build/asset-sources), cropped to a square and scaled straight from the
 photograph to 700 x 700 and to 350 x 350. The five differences are edits of
-the photograph's own content (see edits.py), made on the 700 x 700 picture
+the photograph's own content or, where nothing photographed can be brought
+under a hotspot, shapes shaded into it (see edits.py), made on the 700 x 700 picture
 inside whole 8 x 8 blocks that lie in both the hotspot and its marker square,
 on one side of the pair only. The same change, averaged over 2 x 2 pixels, is
 added to the 350 x 350 picture, so both sizes show the same differences in
@@ -355,7 +356,9 @@ def differences_table(diffs, figures, cvd, path):
         "Written by `tools/scenes/generate.py` from its edit table. *Click set* means",
         "the edit is in the click-set picture (the left one, where the player",
         "clicks); *reference* means it is in the reference picture. Every edit",
-        "reworks the photograph's own pixels; nothing is drawn on it.",
+        "reworks the photograph's own pixels; the knots, the screw head, the birds,",
+        "the mooring post and the buoy are shapes shaded into the photograph with its",
+        "own grain, focus and light (`knot`, `stud` and `silhouette` in `edits.py`).",
         "",
         "Measured on the single-size pictures as decoded: *changed* counts the pixels",
         f"that differ by {VISIBLE} or more in some channel, *strong* those that differ by",
@@ -397,7 +400,8 @@ def credits(path):
         + " are mirrored left to right first", "and their crops are in the mirrored photographs' pixels), scaled with a Lanczos filter to 700 x 700",
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
-        "mirrored, bent or recoloured pieces of the same photograph;",
+        "mirrored, bent or recoloured pieces of the same photograph; on levels 3 and 4",
+        "also knots, a screw head, birds, a mooring post and a buoy shaded into it;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
