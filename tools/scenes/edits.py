@@ -16,12 +16,9 @@ a seam:
   flipped (`cv2.warpAffine`), cut out from its own background by GrabCut
   (`cv2.grabCut`) so that none of that background comes along, and laid in
   by Poisson cloning;
-- light: a lamp's glow taken from elsewhere, laid over the picture as
-  strongly as it outshines the ground it came from and faded to nothing
-  before the area's outline, so only the light comes along;
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
-  shift-map), from the ground around it; wall: the same by
-  frequency-selective reconstruction, for a hole in a plain wall;
+  shift-map), from the ground around it, or by frequency-selective
+  reconstruction where a patch would bring a piece of something back;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
 - bend: the end of a thin object turned about a point and laid back by
@@ -213,19 +210,6 @@ def _cut(img, box):
     return out
 
 
-def _bright(img, box):
-    """A mask over the whole picture of what inside `box` (working pixels)
-    is brighter than the box's outline by more than a third of the way from
-    the outline's median brightness to white."""
-    x0, y0, x1, y1 = box
-    lum = img[y0:y1, x0:x1].mean(axis=2)
-    frame = np.concatenate([lum[0], lum[-1], lum[:, 0], lum[:, -1]])
-    ground = float(np.median(frame))
-    out = np.zeros(img.shape[:2], np.uint8)
-    out[y0:y1, x0:x1] = np.where(lum > ground + (255.0 - ground) / 3, 255, 0)
-    return out
-
-
 SHADOW = 1  # single-size pixels of shadow taken along with a blue-grey thing
 
 
@@ -260,10 +244,8 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     the cloned area follows its outline, grown by one working pixel. With
     cut=False before the area, the object is the ellipse inscribed in the
     box instead (for a small oval thing, a pip or a bead, where GrabCut has
-    too few pixels to learn from); with cut="bright", the object is what
-    in the box is clearly brighter than the box's outline (a tuft of cloud
-    on blue sky, whose soft edge GrabCut would cut hard); with cut="cool",
-    the largest blue-grey thing in the box (a coil of rope on warm wood). With `source` = (picture, (ox, oy)),
+    too few pixels to learn from); with cut="cool", the largest blue-grey
+    thing in the box (a coil of rope on warm wood). With `source` = (picture, (ox, oy)),
     the object is taken from that picture instead: the whole photograph at
     the working scale, with the working picture's top-left corner at (ox, oy)
     in it, so `box` may lie outside the crop (an object the player cannot
@@ -271,9 +253,7 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     *cut, m = cut_and_area
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
-    if cut and cut[0] == "bright":
-        mask = _bright(pic, b)
-    elif cut and cut[0] == "cool":
+    if cut and cut[0] == "cool":
         mask = _cool(pic, b)
     elif not cut or cut[0]:
         mask = _cut(pic, b)
@@ -304,41 +284,6 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     if not m.any():
         raise ValueError("the object does not reach the area")
     _poisson(img, r, piece, m, keep)
-
-
-def light(img, r, box, fx, fy, scale, *ground_and_area, source=None):
-    """Adds the glow of the lamp inside `box` (single-size pixels) at the
-    point (fx, fy) of r, scaled `scale` times: each pixel of the lamp laid
-    over the picture as strongly as it is brighter than the lamp's own
-    surroundings, the strength falling smoothly to zero three working pixels
-    inside the area's outline. Anything bright on a darker ground comes
-    along the same way (a tuft of white cloud on blue sky). An optional
-    brightness (0..255, mean of the channels) before the area stands for the
-    lamp's surroundings, where the box's own outline crosses other bright
-    things. `source` is as for place: the whole photograph and the crop's
-    corner in it."""
-    *given, m = ground_and_area
-    pic, (ox, oy) = (img, (0, 0)) if source is None else source
-    b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
-    src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
-    dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
-    M = cv2.getRotationMatrix2D(src, 0, scale)
-    M[0, 2] += dst[0] - src[0]
-    M[1, 2] += dst[1] - src[1]
-    moved = cv2.warpAffine(pic.astype(np.float32), M, (img.shape[1], img.shape[0]),
-                           flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
-    piece = moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64)
-    frame = np.concatenate([pic[b[1], b[0]:b[2]], pic[b[3] - 1, b[0]:b[2]], pic[b[1]:b[3], b[0]], pic[b[1]:b[3], b[2] - 1]])
-    # how much brighter than its surroundings each pixel of the lamp is
-    lum = piece.mean(axis=2)
-    ground = float(given[0]) if given else float(np.median(frame.mean(axis=1)))
-    a = np.clip((lum - ground) / max(1.0, 255.0 - ground), 0, 1)
-    edge = cv2.distanceTransform(m, cv2.DIST_L2, 3)
-    t = np.clip(edge / 3.0, 0, 1)
-    a = (a * t * t * (3 - 2 * t))[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    new = old * (1 - a) + np.maximum(old, piece) * a
-    _write(img, r, new, m)
 
 
 def fill(rgb, hole, smooth=False):
@@ -414,11 +359,6 @@ def remove(img, r, *keep_and_area, smooth=False):
     # smooth the patchwork's own seams into the ground with a Poisson pass
     piece = _rgb(filled[oy:oy + r.height, ox:ox + r.width])
     _poisson(img, r, piece, m, keep[0] if keep else None)
-
-
-def wall(img, r, *keep_and_area):
-    """remove, with the hole rebuilt by frequency-selective reconstruction."""
-    remove(img, r, *keep_and_area, smooth=True)
 
 
 def erase(img, r, box, grow, cut, *keep_and_area):

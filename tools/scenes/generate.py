@@ -194,7 +194,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "wall", "erase", "replace")
+    return edit[0] in ("remove", "erase", "replace")
 
 
 def load_photo(level):
@@ -234,7 +234,7 @@ def apply_edit(work, diff, edit):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "light": ed.light, "remove": ed.remove, "wall": ed.wall, "erase": ed.erase, "recolour": ed.recolour,
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
                   "cover": ed.cover, "replace": ed.replace, "relight": ed.relight,
                   "knot": ed.knot, "stud": ed.stud, "silhouette": ed.silhouette}
@@ -242,8 +242,6 @@ def apply_edit(work, diff, edit):
         ed.warp(work, r2, *args)
     elif op == "place_far":
         ed.place(work, r2, *args, m, source=FAR[diff.level])
-    elif op == "light_far":
-        ed.light(work, r2, *args, m, source=FAR[diff.level])
     elif op == "cloudlet_far":
         ed.cloudlet(work, r2, *args, m, source=FAR[diff.level])
     elif op in operations:
