@@ -801,3 +801,35 @@ def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
     t = np.clip(mirror * soft, 0, 1)[..., None]
     water = old * (1 - t) + (0.2 * old + np.array([70.0, 28.0, 0.0])) * t
     img[r.y0:r.y1, r.x0:r.x1] = water * (1 - a[..., None]) + new * a[..., None]
+
+
+def drift(img, r, box, fx, fy, scale, angle, level, m, source=None):
+    """Lays the snow found inside `box` (left, top, right, bottom,
+    single-size pixels; in `source` as for place) over the area, centred at
+    the point (fx, fy) of r, scaled and turned as place does it. Only the
+    snow itself is laid: its pixels brighter than `level` (mean of the
+    channels), faded in over a few levels, so the rock it lay on stays behind
+    and leaves no haze; the rock under it keeps showing between the lumps."""
+    pic, (ox, oy) = (img, (0, 0)) if source is None else source
+    b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
+    src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
+    dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
+    across, down = scale if isinstance(scale, tuple) else (scale, abs(scale))
+    M = cv2.getRotationMatrix2D(src, angle, abs(across))
+    if across < 0:
+        M = M @ np.array([[-1.0, 0.0, 2 * src[0]], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]])
+    if down != abs(across):
+        M = M @ np.array([[1.0, 0.0, 0.0], [0.0, down / abs(across), src[1] * (1 - down / abs(across))], [0.0, 0.0, 1.0]])
+    M[0, 2] += dst[0] - src[0]
+    M[1, 2] += dst[1] - src[1]
+    size = (img.shape[1], img.shape[0])
+    moved = cv2.warpAffine(pic.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
+    piece = np.clip(moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64), 0, 255)
+    inside = np.zeros(pic.shape[:2], np.uint8)
+    inside[b[1]:b[3], b[0]:b[2]] = 255
+    inside = cv2.warpAffine(inside, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
+    snow = np.clip((piece.mean(axis=2) - level) / 24.0 + 0.5, 0, 1)
+    soft = np.clip(cv2.distanceTransform(np.minimum(inside, m), cv2.DIST_L2, 3) / K, 0, 1)
+    a = (snow * soft)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a

@@ -130,11 +130,9 @@ EDITS = {
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying on it, from a cliff the picture leaves out",
-                ("steps", [("place_far", ((-117, 158, -93, 176), 0.5, 0.5, 1.0, 0, 1.0), oval(radii=(0.5, 0.5))),
-                           ("recolour", (0, (0, 400, 0.0, 1.0, 0.62), 1.0, 0.86), oval(radii=(0.48, 0.48))),
-                           ("soften", (0.35,), oval(radii=(0.48, 0.48)))])),
-    "Image19": ("click", "the streak of snow joining two snowfields at the left", "taken away with the lower snowfield's end: bare rock where they lay",
-                ("cover", (-18, 2, 200, 1.0), oval(radii=(0.5, 0.5)))),
+                ("drift_far", ((-119, 156, -91, 178), 0.5, 0.5, 1.1, 0, 165), oval(radii=(0.5, 0.5)))),
+    "Image19": ("click", "the bare rock between two snowfields at the left", "a broad patch of snow lying on it, from a snowfield the picture leaves out",
+                ("drift_far", ((-84, 190, -15, 224), 0.5, 0.5, (0.25, 0.48), 0, 170), oval(radii=(0.5, 0.5)))),
     "Image21": ("click", "the grass below the cliff's foot", "a pale rounded boulder lying on it, with its shadow on the grass, from the meadow the picture leaves out",
                 ("steps", [("place_far", ((557, 219, 579, 231), 0.48, 0.5, (0.66, 1.1), 0, 0.5), RECT),
                            ("recolour", (0, (70, 50, 0.15), 1.0, 0.45), oval(centre=(0.5, 0.65), radii=(0.42, 0.06)))])),
@@ -237,11 +235,13 @@ def apply_edit(work, diff, edit):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
                   "cover": ed.cover, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "stud": ed.stud, "silhouette": ed.silhouette}
+                  "knot": ed.knot, "stud": ed.stud, "silhouette": ed.silhouette, "drift": ed.drift}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op == "place_far":
         ed.place(work, r2, *args, m, source=FAR[diff.level])
+    elif op == "drift_far":
+        ed.drift(work, r2, *args, m, source=FAR[diff.level])
     elif op == "cloudlet_far":
         ed.cloudlet(work, r2, *args, m, source=FAR[diff.level])
     elif op in operations:
