@@ -151,10 +151,7 @@ EDITS = {
                 ("steps", [("stud", ((0.58, 0.5), 3.0, 0.34, 30), RECT), ("soften", (0.25,), RECT)])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "the top of the truss right of the middle", "a dark bird perched on it against the sky",
-                ("silhouette", ([("ellipse", (0.56, 0.33), (0.16, 0.085)), ("ellipse", (0.7, 0.24), (0.055, 0.06)),
-                                 ("poly", [(0.66, 0.3), (0.71, 0.22), (0.74, 0.33)]), ("poly", [(0.75, 0.235), (0.8, 0.255), (0.745, 0.27)]),
-                                 ("poly", [(0.47, 0.3), (0.34, 0.39), (0.37, 0.41), (0.5, 0.38)]),
-                                 ("poly", [(0.54, 0.39), (0.555, 0.44), (0.565, 0.44), (0.56, 0.39)])],
+                ("silhouette", ([("ellipse", (0.56, 0.297), (0.208, 0.111)), ("ellipse", (0.742, 0.18), (0.072, 0.078)), ("poly", [(0.69, 0.258), (0.755, 0.154), (0.794, 0.297)]), ("poly", [(0.807, 0.173), (0.872, 0.2), (0.8, 0.219)]), ("poly", [(0.443, 0.258), (0.274, 0.375), (0.313, 0.401), (0.482, 0.362)]), ("poly", [(0.534, 0.375), (0.554, 0.44), (0.566, 0.44), (0.56, 0.375)])],
                                 (34, 16, 18), 0.3, None, (0.8, -0.6, 0.32)), RECT)),
     "Image44": ("reference", "the railing at the bridge's left end", "a dark bird standing on it, its head against the lit brace",
                 ("silhouette", ([("ellipse", (0.52, 0.4), (0.36, 0.13)), ("ellipse", (0.44, 0.23), (0.2, 0.1)),
@@ -171,8 +168,8 @@ EDITS = {
                 ("silhouette", ([("poly", [(0.33, 0.2), (0.5, 0.185), (0.67, 0.205), (0.72, 0.52), (0.3, 0.52)]), ("ellipse", (0.5, 0.2), (0.17, 0.02))],
                                 (30, 16, 6), 0.3, (0.5, 1.0, 0.9), (-1, 0.3, 0.25)), RECT)),
     "Image47": ("click", "the water right of the boat's reflection", "a dark round buoy floating on it",
-                ("silhouette", ([("ellipse", (0.5, 0.7), (0.36, 0.1)), ("ellipse", (0.5, 0.63), (0.29, 0.1)), ("ellipse", (0.5, 0.53), (0.06, 0.045))],
-                                (40, 16, 10), 0.3, (0.72, 1.0, 0.55), (-0.3, -1, 0.6)), RECT)),
+                ("silhouette", ([("ellipse", (0.5, 0.7), (0.42, 0.11)), ("ellipse", (0.5, 0.61), (0.35, 0.13)), ("ellipse", (0.5, 0.47), (0.07, 0.05))],
+                                (40, 16, 10), 0.3, (0.74, 1.0, 0.55), (-0.3, -1, 0.8)), RECT)),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
                 ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
