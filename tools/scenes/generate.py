@@ -177,16 +177,16 @@ EDITS = {
                                 (24, 13, 6), 0.35, (0.72, 0.7, 0.3), (-0.3, -1, 0.3)), RECT)),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
-                ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
-    "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
-                ("steps", [("clone", (46.5, 160), oval(radii=(0.3, 0.45))),
-                           ("soften", (0.4,), oval(radii=(0.4, 0.5)))])),
+                ("warp", ((0, 10), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
+    "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied a little larger from the lemon slice",
+                ("steps", [("grow", (46.5, 160, 1.35, 1.0), oval(radii=(0.4, 0.48))),
+                           ("soften", (0.2,), oval(radii=(0.46, 0.5)))])),
     "Image57": ("click", "the white gap between the grapefruit's rind and the orange's", "deeper: the slices part a little further down",
-                ("warp", ((-6, 13), 0.0, (0.5, 0.4), 1.5, (0.66, 0.32)), RECT)),
+                ("warp", ((-8, 19), 0.0, (0.5, 0.4), 1.5, (0.66, 0.32)), RECT)),
     "Image58": ("reference", "the membrane between two segments of the lime slice", "split open: the light box shines through between the segments",
-                ("split", ((0.02, 0.98), 302.5, 29, 2.6, (248, 242, 208)), RECT)),
+                ("split", ((0.02, 0.98), 302.5, 30, 5.0, (248, 242, 208)), RECT)),
     "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
-                ("hollow", ((134, 336, 153, 345), 0.8, 1.2, 0.6, 1.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+                ("hollow", ((134, 336, 153, 345), 0.4, 1.5, 1.2, 1.2), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
 }
 
 
