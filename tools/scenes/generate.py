@@ -144,7 +144,7 @@ EDITS = {
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them
     "Image31": ("click", "the towel's edge below the upper dog's ear", "a fold of it lapping over the dark post beside it",
-                ("warp", ((-12, 0), 0.0, (0.5, 0.5), 1.5, (0.35, 0.7)), RECT)),
+                ("warp", ((-14, 0), 0.0, (0.5, 0.5), 1.5, (0.3, 0.72)), RECT)),
     "Image32": ("reference", "the plank on the left below the towel", "a dark knot in it, the grain bowing round it",
                 ("steps", [("knot", ((0.5, 0.45), (0.34, 0.09), 0.55, (1.0, 0.85, 0.7), 3), RECT),
                            ("soften", (0.35,), oval(centre=(0.5, 0.45), radii=(0.48, 0.22)))])),
