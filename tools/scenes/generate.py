@@ -104,6 +104,9 @@ PICTURE_LICENCES = {
 # ellipse, always inside the rectangle's border. ("steps", [edit, ...])
 # applies several edits in turn.
 RECT = ("rect", (0.5, 0.5), (0.5, 0.5))
+# the whole rectangle up to its border, for what is laid over the ground
+# and blends into it by itself
+FULL = ("rect", (0.5, 0.5), (0.5, 0.5), 0)
 
 
 def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
@@ -141,16 +144,16 @@ EDITS = {
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them
     "Image31": ("click", "the towel's edge below the upper dog's ear", "a fold of it lapping over the dark post beside it",
-                ("warp", ((-10, 0), 0.0, (0.5, 0.5), 2, (0.6, 0.74)), RECT)),
+                ("warp", ((-14, 0), 0.0, (0.5, 0.5), 1.5, (0.3, 0.72)), RECT)),
     "Image32": ("reference", "the plank on the left below the towel", "a dark knot in it, the grain bowing round it",
                 ("steps", [("knot", ((0.5, 0.45), (0.34, 0.09), 0.55, (1.0, 0.85, 0.7), 3), RECT),
                            ("soften", (0.35,), oval(centre=(0.5, 0.45), radii=(0.48, 0.22)))])),
-    "Image33": ("click", "the tip of the hook by the lower dog's paw", "bent down: it hangs over the plank's edge instead of pointing left",
-                ("bend", ((136, 300.5, 147.5, 312.5), 50, (144.5, 305), 32, 1.5, 0.4), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
-    "Image34": ("reference", "the pale edge of the grey post", "a dark knot hole in it",
-                ("knot", ((0.45, 0.45), (0.12, 0.2), 0.38, (1.0, 0.93, 0.85), 2), RECT)),
-    "Image35": ("reference", "the grey seam beside the white pipe", "a screw in it",
-                ("steps", [("stud", ((0.58, 0.5), 3.0, 0.34, 30), RECT), ("soften", (0.25,), RECT)])),
+    "Image33": ("click", "the tip of the hook by the lower dog's paw", "longer and bent down: it hangs across the dark gap onto the plank below instead of curling left",
+                ("bend", ((136, 300.5, 147.5, 312.5), 50, (144.5, 305), 32, 2.1, 0.4), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+    "Image34": ("reference", "the pale edge of the grey post", "a brown knot in it",
+                ("knot", ((0.45, 0.45), (0.12, 0.2), 0.64, (1.0, 0.93, 0.85), 2), RECT)),
+    "Image35": ("reference", "the grey seam beside the white pipe", "a grey screw head in it",
+                ("steps", [("stud", ((0.58, 0.5), 3.3, 0.45, 30), FULL), ("soften", (0.3,), FULL)])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "the top of the truss right of the middle", "a dark bird perched on it against the sky",
                 ("silhouette", ([("ellipse", (0.56, 0.33), (0.16, 0.085)), ("ellipse", (0.7, 0.24), (0.055, 0.06)),
