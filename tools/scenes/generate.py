@@ -104,6 +104,9 @@ PICTURE_LICENCES = {
 # ellipse, always inside the rectangle's border. ("steps", [edit, ...])
 # applies several edits in turn.
 RECT = ("rect", (0.5, 0.5), (0.5, 0.5))
+# the whole rectangle up to its border, for what is laid over the ground
+# and blends into it by itself
+FULL = ("rect", (0.5, 0.5), (0.5, 0.5), 0)
 
 
 def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
@@ -139,16 +142,16 @@ EDITS = {
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them
     "Image31": ("click", "the towel's edge below the upper dog's ear", "a fold of it lapping over the dark post beside it",
-                ("warp", ((-10, 0), 0.0, (0.5, 0.5), 2, (0.6, 0.74)), RECT)),
+                ("warp", ((-14, 0), 0.0, (0.5, 0.5), 1.5, (0.3, 0.72)), RECT)),
     "Image32": ("reference", "the plank on the left below the towel", "a dark knot in it, the grain bowing round it",
                 ("steps", [("knot", ((0.5, 0.45), (0.34, 0.09), 0.55, (1.0, 0.85, 0.7), 3), RECT),
                            ("soften", (0.35,), oval(centre=(0.5, 0.45), radii=(0.48, 0.22)))])),
-    "Image33": ("click", "the tip of the hook by the lower dog's paw", "bent down: it hangs over the plank's edge instead of pointing left",
-                ("bend", ((136, 300.5, 147.5, 312.5), 50, (144.5, 305), 32, 1.5, 0.4), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
-    "Image34": ("reference", "the pale edge of the grey post", "a dark knot hole in it",
-                ("knot", ((0.45, 0.45), (0.12, 0.2), 0.38, (1.0, 0.93, 0.85), 2), RECT)),
-    "Image35": ("reference", "the grey seam beside the white pipe", "a screw in it",
-                ("steps", [("stud", ((0.58, 0.5), 3.0, 0.34, 30), RECT), ("soften", (0.25,), RECT)])),
+    "Image33": ("click", "the tip of the hook by the lower dog's paw", "longer and bent down: it hangs across the dark gap onto the plank below instead of curling left",
+                ("bend", ((136, 300.5, 147.5, 312.5), 50, (144.5, 305), 32, 2.1, 0.4), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+    "Image34": ("reference", "the pale edge of the grey post", "a brown knot in it",
+                ("knot", ((0.45, 0.45), (0.12, 0.2), 0.64, (1.0, 0.93, 0.85), 2), RECT)),
+    "Image35": ("reference", "the grey seam beside the white pipe", "a grey screw head in it",
+                ("steps", [("stud", ((0.58, 0.5), 3.3, 0.45, 30), FULL), ("soften", (0.3,), FULL)])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("click", "the top of the truss right of the middle", "a dark bird perched on it against the sky",
                 ("silhouette", ([("ellipse", (0.56, 0.297), (0.208, 0.111)), ("ellipse", (0.742, 0.18), (0.072, 0.078)), ("poly", [(0.69, 0.258), (0.755, 0.154), (0.794, 0.297)]), ("poly", [(0.807, 0.173), (0.872, 0.2), (0.8, 0.219)]), ("poly", [(0.443, 0.258), (0.274, 0.375), (0.313, 0.401), (0.482, 0.362)]), ("poly", [(0.534, 0.375), (0.554, 0.44), (0.566, 0.44), (0.56, 0.375)])],
@@ -172,16 +175,16 @@ EDITS = {
                                 (40, 16, 10), 0.3, (0.74, 1.0, 0.55), (-0.3, -1, 0.8)), RECT)),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice's rind at the top", "dented",
-                ("warp", ((0, 6.5), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
-    "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied from the lemon slice",
-                ("steps", [("clone", (46.5, 160), oval(radii=(0.3, 0.45))),
-                           ("soften", (0.4,), oval(radii=(0.4, 0.5)))])),
+                ("warp", ((0, 10), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
+    "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied a little larger from the lemon slice",
+                ("steps", [("grow", (46.5, 160, 1.35, 1.0), oval(radii=(0.4, 0.48))),
+                           ("soften", (0.2,), oval(radii=(0.46, 0.5)))])),
     "Image57": ("click", "the white gap between the grapefruit's rind and the orange's", "deeper: the slices part a little further down",
-                ("warp", ((-6, 13), 0.0, (0.5, 0.4), 1.5, (0.66, 0.32)), RECT)),
+                ("warp", ((-8, 19), 0.0, (0.5, 0.4), 1.5, (0.66, 0.32)), RECT)),
     "Image58": ("reference", "the membrane between two segments of the lime slice", "split open: the light box shines through between the segments",
-                ("split", ((0.02, 0.98), 302.5, 29, 2.6, (248, 242, 208)), RECT)),
+                ("split", ((0.02, 0.98), 302.5, 30, 5.0, (248, 242, 208)), RECT)),
     "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
-                ("hollow", ((134, 336, 153, 345), 0.8, 1.2, 0.6, 1.8), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+                ("hollow", ((134, 336, 153, 345), 0.4, 1.5, 1.2, 1.2), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
 }
 
 
