@@ -234,6 +234,30 @@ def _cool(img, box):
     return out
 
 
+def _carry(img, r, pic, b, fx, fy, scale, angle):
+    """Carries the box b (working pixels of `pic`) to the point (fx, fy) of
+    r, scaled `scale` times and turned `angle` degrees anticlockwise about
+    its centre: a negative scale flips it left to right first, and a pair
+    (across, down) scales it unevenly (a stone made rounder than the flat
+    one it came from). Returns the affine matrix, the picture's size and the
+    carried pixels under r."""
+    src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
+    dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
+    across, down = scale if isinstance(scale, tuple) else (scale, abs(scale))
+    M = cv2.getRotationMatrix2D(src, angle, abs(across))
+    if across < 0:
+        # flip about the vertical line through the object's centre, first
+        M = M @ np.array([[-1.0, 0.0, 2 * src[0]], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]])
+    if down != abs(across):
+        # stretched up and down about the object's centre, before all else
+        M = M @ np.array([[1.0, 0.0, 0.0], [0.0, down / abs(across), src[1] * (1 - down / abs(across))], [0.0, 0.0, 1.0]])
+    M[0, 2] += dst[0] - src[0]
+    M[1, 2] += dst[1] - src[1]
+    size = (img.shape[1], img.shape[0])
+    moved = cv2.warpAffine(pic.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
+    return M, size, np.clip(moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64), 0, 255)
+
+
 def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     """Lays the object inside `box` (left, top, right, bottom, single-size
     picture pixels), cut from its ground by GrabCut, with its centre at the
@@ -261,23 +285,7 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
         mask = np.zeros(pic.shape[:2], np.uint8)
         cv2.ellipse(mask, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
                     0, 0, 360, 255, -1)
-    src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
-    dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
-    # a pair (across, down) scales the object unevenly (a stone made
-    # rounder than the flat one it came from)
-    across, down = scale if isinstance(scale, tuple) else (scale, abs(scale))
-    M = cv2.getRotationMatrix2D(src, angle, abs(across))
-    if across < 0:
-        # flip about the vertical line through the object's centre, first
-        M = M @ np.array([[-1.0, 0.0, 2 * src[0]], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]])
-    if down != abs(across):
-        # stretched up and down about the object's centre, before all else
-        M = M @ np.array([[1.0, 0.0, 0.0], [0.0, down / abs(across), src[1] * (1 - down / abs(across))], [0.0, 0.0, 1.0]])
-    M[0, 2] += dst[0] - src[0]
-    M[1, 2] += dst[1] - src[1]
-    size = (img.shape[1], img.shape[0])
-    moved = cv2.warpAffine(pic.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
-    piece = np.clip(moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64), 0, 255)
+    M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
     cut = cv2.warpAffine(mask, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
     cut = cv2.dilate(np.where(cut >= 128, 255, 0).astype(np.uint8), np.ones((3, 3), np.uint8))
     m = np.minimum(cut, m)
@@ -370,21 +378,28 @@ def erase(img, r, box, grow, cut, *keep_and_area):
     around it, as remove does. The ground next to the object stays as it
     was, so an edge it stood on keeps its line."""
     *keep, m = keep_and_area
+    remove(img, r, *keep, _outline(img, r, box, grow, cut, m))
+
+
+def _outline(img, r, box, grow, cut, m):
+    """The object inside `box` (single-size pixels) as a mask over r: found
+    by GrabCut, or with cut False the ellipse inscribed in the box, widened
+    by `grow` single-size pixels and kept inside area m."""
     b = [int(round(v * K)) for v in box]
     if cut:
-        cut = _cut(img, b)
+        obj = _cut(img, b)
     else:
-        cut = np.zeros(img.shape[:2], np.uint8)
-        cv2.ellipse(cut, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
+        obj = np.zeros(img.shape[:2], np.uint8)
+        cv2.ellipse(obj, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
                     0, 0, 360, 255, -1)
-    cut = cut[r.y0:r.y1, r.x0:r.x1]
+    obj = obj[r.y0:r.y1, r.x0:r.x1]
     if grow:
         n = 2 * int(round(grow * K)) + 1
-        cut = cv2.dilate(cut, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
-    m = np.minimum(cut, m)
-    if not m.any():
+        obj = cv2.dilate(obj, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    sel = np.minimum(obj, m)
+    if not sel.any():
         raise ValueError("the object does not reach the area")
-    remove(img, r, *keep, m)
+    return sel
 
 
 def bend(img, r, box, lighter, pivot, angle, scale, keep, m):
@@ -594,20 +609,7 @@ def replace(img, r, box, grow, cut, dx, dy, keep, m):
     lay on (a gunwale, a plank), by Poisson cloning that keeps the piece's
     own colours `keep` pixels inside the outline: the lines of the wood run
     on through where the object was."""
-    b = [int(round(v * K)) for v in box]
-    if cut:
-        obj = _cut(img, b)
-    else:
-        obj = np.zeros(img.shape[:2], np.uint8)
-        cv2.ellipse(obj, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
-                    0, 0, 360, 255, -1)
-    obj = obj[r.y0:r.y1, r.x0:r.x1]
-    if grow:
-        n = 2 * int(round(grow * K)) + 1
-        obj = cv2.dilate(obj, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
-    sel = np.minimum(obj, m)
-    if not sel.any():
-        raise ValueError("the object does not reach the area")
+    sel = _outline(img, r, box, grow, cut, m)
     sx, sy = int(round(dx * K)), int(round(dy * K))
     if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
         raise ValueError("replace source leaves the picture")
@@ -812,19 +814,7 @@ def drift(img, r, box, fx, fy, scale, angle, level, m, source=None):
     and leaves no haze; the rock under it keeps showing between the lumps."""
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
-    src = ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
-    dst = (r.x0 + fx * r.width, r.y0 + fy * r.height)
-    across, down = scale if isinstance(scale, tuple) else (scale, abs(scale))
-    M = cv2.getRotationMatrix2D(src, angle, abs(across))
-    if across < 0:
-        M = M @ np.array([[-1.0, 0.0, 2 * src[0]], [0.0, 1.0, 0.0], [0.0, 0.0, 1.0]])
-    if down != abs(across):
-        M = M @ np.array([[1.0, 0.0, 0.0], [0.0, down / abs(across), src[1] * (1 - down / abs(across))], [0.0, 0.0, 1.0]])
-    M[0, 2] += dst[0] - src[0]
-    M[1, 2] += dst[1] - src[1]
-    size = (img.shape[1], img.shape[0])
-    moved = cv2.warpAffine(pic.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
-    piece = np.clip(moved[r.y0:r.y1, r.x0:r.x1].astype(np.float64), 0, 255)
+    M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
     inside = np.zeros(pic.shape[:2], np.uint8)
     inside[b[1]:b[3], b[0]:b[2]] = 255
     inside = cv2.warpAffine(inside, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
