@@ -134,8 +134,9 @@ EDITS = {
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying on it, from a cliff the picture leaves out",
                 ("drift_far", ((-119, 156, -91, 178), 0.5, 0.5, 1.1, 0, 166), oval(radii=(0.5, 0.5)))),
-    "Image19": ("click", "the bare rock between two snowfields at the left", "a broad patch of snow lying on it, from a snowfield the picture leaves out",
-                ("drift_far", ((-84, 190, -15, 224), 0.5, 0.5, (0.25, 0.48), 0, 172), oval(radii=(0.5, 0.5)))),
+    "Image19": ("click", "the strip of snow in the gully at the left", "taken away: a dark rib of rock where it lay",
+                ("steps", [("cover", (-20, 0, 150, 1.0), RECT),
+                           ("recolour", (0, (0, 400, -0.1), 1.0, 0.6), oval(centre=(0.5, 0.55), radii=(0.5, 0.42)))])),
     "Image21": ("click", "the grass below the cliff's foot", "a pale rounded boulder lying on it, with its shadow on the grass, from the meadow the picture leaves out",
                 ("steps", [("place_far", ((557, 219, 579, 231), 0.48, 0.5, (0.66, 1.1), 0, 0.5), RECT),
                            ("recolour", (0, (70, 50, 0.15), 1.0, 0.45), oval(centre=(0.5, 0.65), radii=(0.42, 0.06)))])),
@@ -183,8 +184,9 @@ EDITS = {
                 ("warp", ((-8, 19), 0.0, (0.5, 0.4), 1.5, (0.66, 0.32)), RECT)),
     "Image58": ("reference", "the membrane between two segments of the lime slice", "split open: the light box shines through between the segments",
                 ("split", ((0.02, 0.98), 302.5, 30, 5.0, (248, 242, 208)), RECT)),
-    "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
-                ("hollow", ((134, 336, 153, 345), 0.4, 1.5, 1.2, 1.2), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+    "Image59": ("click", "the big seed of the lemon slice at the bottom", "bigger and darker",
+                ("steps", [("grow", (0, 1, 1.2, 1.0), oval(radii=(0.5, 0.5))),
+                           ("recolour", (0, (30, 40, 0.25, 0.8), 1.1, 0.5), oval(centre=(0.5, 0.6), radii=(0.46, 0.6)))])),
 }
 
 
