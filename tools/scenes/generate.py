@@ -136,7 +136,7 @@ EDITS = {
                 ("drift_far", ((-119, 156, -91, 178), 0.5, 0.5, 1.1, 0, 166), oval(radii=(0.5, 0.5)))),
     "Image19": ("click", "the strip of snow in the gully at the left", "taken away: a dark rib of rock where it lay",
                 ("steps", [("cover", (-20, 0, 150, 1.0), RECT),
-                           ("recolour", (0, (0, 400, -0.1), 1.0, 0.6), oval(centre=(0.5, 0.55), radii=(0.5, 0.42)))])),
+                           ("recolour", (0, (0, 400, -0.1), 1.0, 0.59), oval(centre=(0.5, 0.55), radii=(0.5, 0.42)))])),
     "Image21": ("click", "the grass below the cliff's foot", "a pale rounded boulder lying on it, with its shadow on the grass, from the meadow the picture leaves out",
                 ("steps", [("place_far", ((557, 219, 579, 231), 0.48, 0.5, (0.66, 1.1), 0, 0.5), RECT),
                            ("recolour", (0, (70, 50, 0.15), 1.0, 0.45), oval(centre=(0.5, 0.65), radii=(0.42, 0.06)))])),
