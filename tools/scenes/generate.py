@@ -65,7 +65,7 @@ MIRRORED = {2, 3}
 # Levels whose edits may bring in an object from the part of the photograph
 # outside the crop ("far" edits), so that nothing added is a copy of a thing
 # the player can see elsewhere in the pair.
-FAR_SOURCES = {2}
+FAR_SOURCES = {1, 2}
 FAR = {}
 
 # Parts of a photograph taken out before anything else, on both sides of the
@@ -121,8 +121,9 @@ EDITS = {
                ("steps", [("recolour", (0, (25, 40, 0.2), 1.0, 0.55), oval(centre=(0.6, 0.62), radii=(0.34, 0.3))),
                           ("place", ((85, 52, 92, 59), 0.5, 0.47, 1.2, 0, 0.2, False), oval(centre=(0.48, 0.47), radii=(0.3, 0.37))),
                           ("relight", (1.35, 0.5), oval(centre=(0.48, 0.47), radii=(0.3, 0.37))), ("soften", (0.55,), oval(radii=(0.44, 0.44)))])),
-    "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
-               ("steps", [("place", ((168, 86, 190, 100), 0.5, 0.45, -1.2, 0, 1.0, "cool"), oval(radii=(0.48, 0.46))), ("recolour", (0, (215, 60, 0.04, 1.0, 0.45), 1.0, 1.4), oval(radii=(0.46, 0.44)))])),
+    "Image5": ("click", "the shingle below the stick", "the worn end of a grey plank washed up on it, from the board the picture leaves out, its shadow below",
+               ("steps", [("place_far", ((-207.5, 160, -155, 217.5), 0.5, 0.5, (0.19, 0.44), 75, 1.0), oval(radii=(0.49, 0.47))),
+                          ("recolour", (0, (70, 50, 0.15), 1.0, 0.5), oval(centre=(0.44, 0.8), radii=(0.36, 0.1)))])),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, the one lower down the beach enlarged, flipped and turned",
                ("place", ((215, 278, 227, 293), 0.5, 0.5, -1.4, 25, 1.0), oval(radii=(0.46, 0.4)))),
     "Image23": ("click", "the shingle", "two pale pebbles added, one long and one round, from elsewhere on the beach",
