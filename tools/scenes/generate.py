@@ -123,6 +123,7 @@ EDITS = {
                           ("relight", (1.35, 0.5), oval(centre=(0.48, 0.47), radii=(0.3, 0.37))), ("soften", (0.55,), oval(radii=(0.44, 0.44)))])),
     "Image5": ("click", "the shingle below the stick", "the worn end of a grey plank washed up on it, from the board the picture leaves out, its shadow below",
                ("steps", [("place_far", ((-207.5, 160, -155, 217.5), 0.5, 0.5, (0.19, 0.44), 75, 1.0), oval(radii=(0.49, 0.47))),
+                          ("relight", (1.4, 1.2), oval(centre=(0.5, 0.5), radii=(0.36, 0.26))),
                           ("recolour", (0, (70, 50, 0.15), 1.0, 0.5), oval(centre=(0.44, 0.8), radii=(0.36, 0.1)))])),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, the one lower down the beach enlarged, flipped and turned",
                ("place", ((215, 278, 227, 293), 0.5, 0.5, -1.4, 25, 1.0), oval(radii=(0.46, 0.4)))),
