@@ -65,7 +65,7 @@ MIRRORED = {2, 3}
 # Levels whose edits may bring in an object from the part of the photograph
 # outside the crop ("far" edits), so that nothing added is a copy of a thing
 # the player can see elsewhere in the pair.
-FAR_SOURCES = {2}
+FAR_SOURCES = {1, 2}
 FAR = {}
 
 # Parts of a photograph taken out before anything else, on both sides of the
@@ -121,8 +121,10 @@ EDITS = {
                ("steps", [("recolour", (0, (25, 40, 0.2), 1.0, 0.55), oval(centre=(0.6, 0.62), radii=(0.34, 0.3))),
                           ("place", ((85, 52, 92, 59), 0.5, 0.47, 1.2, 0, 0.2, False), oval(centre=(0.48, 0.47), radii=(0.3, 0.37))),
                           ("relight", (1.35, 0.5), oval(centre=(0.48, 0.47), radii=(0.3, 0.37))), ("soften", (0.55,), oval(radii=(0.44, 0.44)))])),
-    "Image5": ("click", "the shingle below the stick", "the coil of rope from the bow lying on it",
-               ("steps", [("place", ((168, 86, 190, 100), 0.5, 0.45, -1.2, 0, 1.0, "cool"), oval(radii=(0.48, 0.46))), ("recolour", (0, (215, 60, 0.04, 1.0, 0.45), 1.0, 1.4), oval(radii=(0.46, 0.44)))])),
+    "Image5": ("click", "the shingle below the stick", "the worn end of a grey plank washed up on it, from the board the picture leaves out, its shadow below",
+               ("steps", [("place_far", ((-207.5, 160, -155, 217.5), 0.5, 0.5, (0.19, 0.44), 75, 1.0), oval(radii=(0.49, 0.47))),
+                          ("relight", (1.4, 1.2), oval(centre=(0.5, 0.5), radii=(0.36, 0.26))),
+                          ("recolour", (0, (70, 50, 0.15), 1.0, 0.5), oval(centre=(0.44, 0.8), radii=(0.36, 0.1)))])),
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, the one lower down the beach enlarged, flipped and turned",
                ("place", ((215, 278, 227, 293), 0.5, 0.5, -1.4, 25, 1.0), oval(radii=(0.46, 0.4)))),
     "Image23": ("click", "the shingle", "two pale pebbles added, one long and one round, from elsewhere on the beach",
@@ -157,14 +159,9 @@ EDITS = {
     "Image43": ("click", "the top of the truss right of the middle", "a dark bird perched on it against the sky",
                 ("silhouette", ([("ellipse", (0.56, 0.297), (0.208, 0.111)), ("ellipse", (0.742, 0.18), (0.072, 0.078)), ("poly", [(0.69, 0.258), (0.755, 0.154), (0.794, 0.297)]), ("poly", [(0.807, 0.173), (0.872, 0.2), (0.8, 0.219)]), ("poly", [(0.443, 0.258), (0.274, 0.375), (0.313, 0.401), (0.482, 0.362)]), ("poly", [(0.534, 0.375), (0.554, 0.44), (0.566, 0.44), (0.56, 0.375)])],
                                 (34, 16, 18), 0.3, None, (0.8, -0.6, 0.32)), RECT)),
-    "Image44": ("reference", "the railing at the bridge's left end", "a dark bird standing on it, its head against the lit brace",
-                ("silhouette", ([("ellipse", (0.52, 0.4), (0.36, 0.13)), ("ellipse", (0.44, 0.23), (0.2, 0.1)),
-                                 ("ellipse", (0.42, 0.1), (0.2, 0.048)),
-                                 ("poly", [(0.26, 0.085), (0.07, 0.1), (0.26, 0.118)]),
-                                 ("poly", [(0.62, 0.45), (0.86, 0.56), (0.66, 0.57), (0.46, 0.5)]),
-                                 ("poly", [(0.42, 0.5), (0.47, 0.5), (0.47, 0.6), (0.42, 0.6)]),
-                                 ("poly", [(0.56, 0.5), (0.61, 0.5), (0.61, 0.6), (0.56, 0.6)])],
-                                (20, 8, 10), 0.2, None, (1, -0.4, 0.3)), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+    "Image44": ("reference", "the deck's edge at the bridge's left end", "one more lamp lit on it, in line with the lamps further along, its glow on the girder",
+                ("steps", [("silhouette", ([("ellipse", (0.5, 0.87), (0.27, 0.115))], (235, 160, 75), 1.0, None), ("rect", (0.5, 0.5), (0.5, 0.5), 0)),
+                           ("silhouette", ([("ellipse", (0.5, 0.87), (0.29, 0.05))], (255, 248, 232), 0.25, None), ("rect", (0.5, 0.5), (0.5, 0.5), 0))])),
     "Image45": ("click", "the dark sky under the bridge", "a full moon risen in it, cut round from the lit white sign on the building below",
                 ("steps", [("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 0.9, 0, 0.6, False), oval(radii=(0.36, 0.36))),
                            ("soften", (0.6,), oval(radii=(0.5, 0.5))), ("relight", (1.3, 1.15), oval(radii=(0.42, 0.42)))])),
