@@ -40,7 +40,8 @@ a seam:
   the wood inside darkened, with a darker rim and growth rings;
 - stud: a screw or nail head shaded from the ground's own colour, lit from
   one side, with a soft contact shadow and the ground's grain laid over it;
-- silhouette: a dark thing seen against the light (a bird, a post, a buoy):
+- silhouette: a thing seen against its ground (a bird, a post, a buoy dark
+  against the light; a lamp bright on a dark girder):
   an anti-aliased shape (`cv2.ellipse`, `cv2.fillPoly`) blurred to the
   photograph's focus and keeping the picture's grain, with a rippled
   reflection when it stands in lit water.
@@ -741,8 +742,8 @@ def stud(img, r, centre, radius, tone, slot, m):
 
 
 def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
-    """Lays a dark thing seen against the light (a post, a buoy, a bird) over
-    the area: the union of `parts`, each ("ellipse", (cx, cy), (rx, ry)) or
+    """Lays a thing seen against its ground (a post, a buoy or a bird dark
+    against the light, a lamp bright on a dark girder) over the area: the union of `parts`, each ("ellipse", (cx, cy), (rx, ry)) or
     ("poly", [(x, y), ...]) in fractions of r, filled with `colour` (RGB)
     that keeps the picture's own grain, with an outline as soft as the
     photograph's focus (`blur`, single-size pixels). With `reflect`
