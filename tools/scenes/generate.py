@@ -181,9 +181,8 @@ EDITS = {
                 ("warp", ((-8, 19), 0.0, (0.5, 0.4), 1.5, (0.66, 0.32)), RECT)),
     "Image58": ("reference", "the membrane between two segments of the lime slice", "split open: the light box shines through between the segments",
                 ("split", ((0.02, 0.98), 302.5, 30, 5.0, (248, 242, 208)), RECT)),
-    "Image59": ("click", "the big seed of the lemon slice at the bottom", "bigger and darker",
-                ("steps", [("grow", (0, 1, 1.2, 1.0), oval(radii=(0.5, 0.5))),
-                           ("recolour", (0, (30, 40, 0.25, 0.8), 1.1, 0.5), oval(centre=(0.5, 0.6), radii=(0.46, 0.6)))])),
+    "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
+                ("hollow", ((134, 336, 153, 345), 0.4, 1.5, 1.2, 1.2), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
 }
 
 
