@@ -62,11 +62,10 @@ PHOTOS = {
 # snow-streaked ledge fall under two of them.
 MIRRORED = {2, 3}
 
-# Levels whose edits may bring in an object from the part of the photograph
-# outside the crop ("far" edits), so that nothing added is a copy of a thing
-# the player can see elsewhere in the pair.
-FAR_SOURCES = {1, 2}
-FAR = {}
+# An edit whose name ends in "_far" (place_far, ...) takes its object from
+# the part of the photograph outside the crop, so that nothing added is a
+# copy of a thing the player can see elsewhere in the pair.
+FAR = "_far"
 
 # Parts of a photograph taken out before anything else, on both sides of the
 # pair (left, top, right, bottom in the photograph's pixels, then the offset of
@@ -193,7 +192,15 @@ def takes_away(edit):
     return edit[0] in ("remove", "erase", "replace")
 
 
-def load_photo(level):
+def steps(edit):
+    """The single edits an edit is made of."""
+    return [s for step in edit[1] for s in steps(step)] if edit[0] == "steps" else [edit]
+
+
+def load_photo(level, far):
+    """The photograph's crop at every scale and, with `far`, the whole
+    photograph at the double-size picture's scale with the crop's corner in
+    it, for edits that bring something in from outside the crop."""
     rel, _, (left, top, side) = PHOTOS[level]
     Image.MAX_IMAGE_PIXELS = None
     with Image.open(SOURCES / rel) as src:
@@ -204,25 +211,25 @@ def load_photo(level):
         # taken out of the photograph itself, the same on both sides
         photo = ed.to_image(ed.retouch(np.asarray(photo, dtype=np.float64), RETOUCH[level]))
     crop = photo.crop((left, top, left + side, top + side))
-    if level in FAR_SOURCES:
-        # the whole photograph at the double-size picture's scale, for edits
-        # that bring something in from outside the crop
+    whole = None
+    if far:
         f = sl.SCENE_SIZE * ed.K / side
-        whole = photo.resize((round(photo.width * f), round(photo.height * f)), Image.Resampling.LANCZOS)
-        FAR[level] = (np.asarray(whole, dtype=np.float64), (left * f, top * f))
+        scaled = photo.resize((round(photo.width * f), round(photo.height * f)), Image.Resampling.LANCZOS)
+        whole = (np.asarray(scaled, dtype=np.float64), (left * f, top * f))
     out = {}
     for k in sl.SCALES:
         n = sl.SCENE_SIZE * k
         out[k] = np.asarray(crop.resize((n, n), Image.Resampling.LANCZOS), dtype=np.float64)
-    return out
+    return out, whole
 
 
-def apply_edit(work, diff, edit):
-    """Applies one edit to the double-size picture `work` in place."""
+def apply_edit(work, diff, edit, whole):
+    """Applies one edit to the double-size picture `work` in place; `whole`
+    is the whole photograph for the "_far" edits (see load_photo)."""
     if edit[0] == "steps":
         # several edits one after another, each with its own mask
         for step in edit[1]:
-            apply_edit(work, diff, step)
+            apply_edit(work, diff, step, whole)
         return
     op, args, (shape, centre, radii, *margin) = edit
     r = diff.editable()
@@ -233,15 +240,11 @@ def apply_edit(work, diff, edit):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
                   "cover": ed.cover, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "stud": ed.stud, "silhouette": ed.silhouette, "drift": ed.drift}
+                  "knot": ed.knot, "stud": ed.stud, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
     if op == "warp":
         ed.warp(work, r2, *args)
-    elif op == "place_far":
-        ed.place(work, r2, *args, m, source=FAR[diff.level])
-    elif op == "drift_far":
-        ed.drift(work, r2, *args, m, source=FAR[diff.level])
-    elif op == "cloudlet_far":
-        ed.cloudlet(work, r2, *args, m, source=FAR[diff.level])
+    elif op.endswith(FAR) and op[:-len(FAR)] in operations:
+        operations[op[:-len(FAR)]](work, r2, *args, m, source=whole)
     elif op in operations:
         operations[op](work, r2, *args, m)
     else:
@@ -492,14 +495,15 @@ def main():
     figures = {}
     cvd = {}
     for level in range(1, 6):
-        base = load_photo(level)
         mine = [d for d in diffs if d.level == level]
+        far = any(step[0].endswith(FAR) for d in mine for step in steps(EDITS[d.hotspot][3]))
+        base, whole = load_photo(level, far)
         work = {"click": base[2].copy(), "reference": base[2].copy()}
         # objects are taken away last, so that nothing is copied from a
         # place that has just been emptied
         for d in sorted(mine, key=lambda d: takes_away(EDITS[d.hotspot][3])):
             side, _, _, edit = EDITS[d.hotspot]
-            apply_edit(work[side], d, edit)
+            apply_edit(work[side], d, edit, whole)
         for side in work:
             delta = work[side] - base[2]
             pictures = {2: work[side], 1: base[1] + ed.downsample(delta)}
