@@ -19,6 +19,8 @@ a seam:
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it, or by frequency-selective
   reconstruction where a patch would bring a piece of something back;
+- fade: a light (a lamp's core and its rays) taken away by rebuilding
+  the area from its outline, so the haze and the cable through it carry on;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
 - bend: the end of a thin object turned about a point and laid back by
@@ -824,3 +826,28 @@ def drift(img, r, box, fx, fy, scale, angle, level, m, source=None):
     a = (snow * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
+
+
+def fade(img, r, m):
+    """Takes a light away (a lamp's bright core and the star of rays round
+    it): the area is rebuilt from its outline by frequency-selective
+    reconstruction, as remove does with smooth, so the sky's haze and the
+    cable through the lamp carry on across it without a copied patch."""
+    remove(img, r, m, smooth=True)
+
+
+def dim(img, r, centre, radii, factor, tint, m):
+    """Turns a light down: the picture is darkened to `factor` of its
+    brightness at `centre` (fractions of r), back to its own brightness at
+    the ellipse of `radii` (fractions of r) round it, smoothly, so the lamp
+    keeps its place and shape but burns low, and its glow meets the rest of
+    the picture without an edge. A lamp's burnt-out white core would turn
+    grey, so the dimmed light takes the warm `tint` (R, G, B factors) as a
+    bulb turned down does."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    d = np.hypot((xx - centre[0] * w) / (radii[0] * w), (yy - centre[1] * h) / (radii[1] * h))
+    t = np.clip(1.0 - d, 0, 1)
+    s = t * t * (3 - 2 * t) * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
+    gain = (1.0 - (1.0 - factor) * s)[..., None] * (1.0 - (1.0 - np.asarray(tint, np.float64)) * s[..., None])
+    img[r.y0:r.y1, r.x0:r.x1] = img[r.y0:r.y1, r.x0:r.x1] * gain
