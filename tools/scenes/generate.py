@@ -177,7 +177,7 @@ EDITS = {
                 ("steps", [("place_far", ((-227.6, 87.5, -219.6, 99.0), 0.42, 0.52, 1.0, 24, 1.0, False), oval(radii=(0.45, 0.45))),
                            ("soften", (0.25,), oval(radii=(0.46, 0.46)))])),
     "Image56": ("reference", "the lime slice's rind against the light box", "bulging out into the white gap",
-                ("warp", ((3.1, 0), 0.0, (0.5, 0.5), 1.0, (0.7, 0.5)), RECT)),
+                ("warp", ((2.7, 0), 0.0, (0.5, 0.5), 0.8, (0.75, 0.5)), RECT)),
     "Image57": ("click", "a point of the grapefruit's white star", "longer: the white reaches further down between the segments",
                 ("warp", ((0, 6), 0.0, (0.5, 0.5), 1.5, (0.5, 0.35)), RECT)),
     "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
