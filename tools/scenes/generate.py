@@ -179,7 +179,7 @@ EDITS = {
     "Image56": ("reference", "the lime slice's rind against the light box", "bulging out into the white gap",
                 ("warp", ((2.7, 0), 0.0, (0.5, 0.5), 0.8, (0.75, 0.5)), RECT)),
     "Image57": ("click", "a point of the grapefruit's white star", "longer: the white reaches further down between the segments",
-                ("warp", ((0, 6), 0.0, (0.5, 0.5), 1.5, (0.5, 0.35)), RECT)),
+                ("warp", ((0, 8), 0.0, (0.5, 0.5), 1.5, (0.5, 0.4)), RECT)),
     "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
                 ("warp", ((0, 0), -0.41, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "the left one longer and darker",
