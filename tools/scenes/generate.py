@@ -164,7 +164,7 @@ EDITS = {
                 ("silhouette", ([("poly", [(0.25, 0.37), (0.25, 0.1), (0.75, 0.1), (0.75, 0.37)]), ("ellipse", (0.5, 0.1), (0.25, 0.05))],
                                 (50, 24, 8), 0.35, None, (0.1, 1, 0.18)), RECT)),
     "Image45": ("click", "the truss beside a lamp on the deck, right of the middle", "a small dark sign hung on it",
-                ("silhouette", ([("poly", [(0.22, 0.26), (0.78, 0.26), (0.78, 0.74), (0.22, 0.74)])], (34, 26, 24), 0.25, None, (1, -0.3, 0.3)), RECT)),
+                ("silhouette", ([("poly", [(0.16, 0.2), (0.84, 0.2), (0.84, 0.8), (0.16, 0.8)])], (30, 22, 20), 0.25, None, (1, -0.3, 0.3)), RECT)),
     "Image46": ("reference", "the water in front of the tower's pier", "a dark wooden pile standing in it, its reflection below",
                 ("silhouette", ([("poly", [(0.26, 0.22), (0.74, 0.22), (0.78, 0.64), (0.22, 0.64)]), ("ellipse", (0.5, 0.22), (0.24, 0.035))],
                                 (44, 22, 6), 0.3, (0.63, 1.0, 0.6), (-1, 0.2, 0.35)), RECT)),
