@@ -834,20 +834,3 @@ def fade(img, r, m):
     reconstruction, as remove does with smooth, so the sky's haze and the
     cable through the lamp carry on across it without a copied patch."""
     remove(img, r, m, smooth=True)
-
-
-def dim(img, r, centre, radii, factor, tint, m):
-    """Turns a light down: the picture is darkened to `factor` of its
-    brightness at `centre` (fractions of r), back to its own brightness at
-    the ellipse of `radii` (fractions of r) round it, smoothly, so the lamp
-    keeps its place and shape but burns low, and its glow meets the rest of
-    the picture without an edge. A lamp's burnt-out white core would turn
-    grey, so the dimmed light takes the warm `tint` (R, G, B factors) as a
-    bulb turned down does."""
-    h, w = r.height, r.width
-    yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    d = np.hypot((xx - centre[0] * w) / (radii[0] * w), (yy - centre[1] * h) / (radii[1] * h))
-    t = np.clip(1.0 - d, 0, 1)
-    s = t * t * (3 - 2 * t) * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
-    gain = (1.0 - (1.0 - factor) * s)[..., None] * (1.0 - (1.0 - np.asarray(tint, np.float64)) * s[..., None])
-    img[r.y0:r.y1, r.x0:r.x1] = img[r.y0:r.y1, r.x0:r.x1] * gain

@@ -243,7 +243,7 @@ def apply_edit(work, diff, edit, whole):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
                   "cover": ed.cover, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "stud": ed.stud, "fade": ed.fade, "dim": ed.dim, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
+                  "knot": ed.knot, "stud": ed.stud, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
