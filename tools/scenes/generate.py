@@ -144,7 +144,7 @@ EDITS = {
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them, a white pipe on the right
     "Image31": ("click", "the top of the lower dog's head, by the dark post", "a tuft of its curls standing up higher",
-                ("warp", ((0, -7.5), 0.0, (0.5, 0.5), 1.0, (0.45, 0.7)), RECT)),
+                ("warp", ((0, -7), 0.0, (0.5, 0.5), 0.7, (0.45, 0.7)), RECT)),
     "Image32": ("reference", "the plank left of the lower dog", "a dark knot in it, the grain bowing round it",
                 ("steps", [("knot", ((0.5, 0.42), (0.36, 0.085), 0.66, (1.0, 0.86, 0.72), 2), RECT),
                            ("soften", (1.5,), oval(centre=(0.5, 0.42), radii=(0.5, 0.3)))])),
