@@ -52,15 +52,18 @@ PHOTOS = {
     2: (LOMIRI + "picosdeeuropa_by_Aitzol_Berasategi.jpg", "Picos de Europa", (648, 184, 1450)),
     3: (LOMIRI + "friends_by_Aitzol_Berasategi.jpg", "friends", (203, 682, 1602)),
     4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
-    5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (179, 24, 841)),
+    5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (541, 18, 792)),
 }
 
 # Photographs used mirrored left to right (their crop is given in the mirrored
 # photograph's pixels): the two spaniels, so that the tip of the hook by the
 # lower dog's paw, the end of the pipe's bracket and the upper dog's ear fall
-# where a difference can be made, and the mountain photograph, so that the snow patch in the meadow and a
-# snow-streaked ledge fall under two of them.
-MIRRORED = {2, 3}
+# where a difference can be made, the mountain photograph, so that the snow
+# patch in the meadow and a snow-streaked ledge fall under two of them, and
+# the citrus slices, so that an orange's white centre, a point of the
+# grapefruit's white star, a lemon's seeds and a lime's dark rind against the
+# light box fall under them.
+MIRRORED = {2, 3, 5}
 
 # An edit whose name ends in "_far" (place_far, ...) takes its object from
 # the part of the photograph outside the crop, so that nothing added is a
@@ -171,17 +174,19 @@ EDITS = {
                 ("silhouette", ([("ellipse", (0.5, 0.7), (0.42, 0.11)), ("ellipse", (0.5, 0.61), (0.35, 0.13)), ("ellipse", (0.5, 0.47), (0.07, 0.05))],
                                 (40, 16, 10), 0.3, (0.74, 1.0, 0.55), (-0.3, -1, 0.8)), RECT)),
     # level 5: slices of citrus fruit on a light box
-    "Image55": ("click", "the lime slice's rind at the top", "dented",
-                ("warp", ((0, 10), 0.0, (0.5, 0.5), 2, (0.42, 0.7)), RECT)),
-    "Image56": ("reference", "a grapefruit segment by the split", "a pip added, copied a little larger from the lemon slice",
-                ("steps", [("grow", (46.5, 160, 1.35, 1.0), oval(radii=(0.4, 0.48))),
-                           ("soften", (0.2,), oval(radii=(0.46, 0.5)))])),
-    "Image57": ("click", "the white gap between the grapefruit's rind and the orange's", "deeper: the slices part a little further down",
-                ("warp", ((-8, 19), 0.0, (0.5, 0.4), 1.5, (0.66, 0.32)), RECT)),
-    "Image58": ("reference", "the membrane between two segments of the lime slice", "split open: the light box shines through between the segments",
-                ("split", ((0.02, 0.98), 302.5, 30, 5.0, (248, 242, 208)), RECT)),
-    "Image59": ("click", "the big seed of the lemon slice at the bottom", "fallen out: its empty pocket lit from behind",
-                ("hollow", ((134, 336, 153, 345), 0.4, 1.5, 1.2, 1.2), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+    "Image55": ("click", "the lime slice at the top by its dark rind", "a pip in it, from a lemon slice the picture leaves out",
+                ("steps", [("place_far", ((-227.6, 87.5, -219.6, 99.0), 0.42, 0.52, 1.0, 24, 1.0, False), oval(radii=(0.45, 0.45))),
+                           ("soften", (0.25,), oval(radii=(0.46, 0.46)))])),
+    "Image56": ("reference", "the lime slice's rind against the light box", "bulging out into the white gap",
+                ("warp", ((2.7, 0), 0.0, (0.5, 0.5), 0.8, (0.75, 0.5)), RECT)),
+    "Image57": ("click", "a point of the grapefruit's white star", "longer: the white reaches further down between the segments",
+                ("warp", ((0, 8), 0.0, (0.5, 0.5), 1.5, (0.5, 0.4)), RECT)),
+    "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
+                ("warp", ((0, 0), -0.41, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
+    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "the left one longer and darker",
+                ("steps", [("place", ((139, 322, 148, 341), 0.47, -0.27, (1.0, 1.25), 0, 0.5, False), FULL),
+                           ("recolour", (0, (30, 40, 0.15, 0.75), 1.15, 0.62), oval(centre=(0.45, 0.4), radii=(0.36, 0.7))),
+                           ("soften", (0.3,), FULL)])),
 }
 
 
@@ -395,7 +400,7 @@ def credits(path):
         "photographs shipped in Debian packages (Debian 12 \"bookworm\"). The packages",
         "are only downloaded and unpacked into `build/asset-sources/`; nothing is",
         "installed. Each photograph is cropped to the square given below (left, top,",
-        "side in the photograph's pixels; the photographs of levels " + " and ".join(map(str, sorted(MIRRORED)))
+        "side in the photograph's pixels; the photographs of levels " + ", ".join(map(str, sorted(MIRRORED)[:-1])) + f" and {max(MIRRORED)}"
         + " are mirrored left to right first", "and their crops are in the mirrored photographs' pixels), scaled with a Lanczos filter to 700 x 700",
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
@@ -453,7 +458,7 @@ def credits(path):
         "> X-KDE-PluginInfo-License=Public Domain",
         "",
         "The level 4 pictures are the bridge photograph and the level 5 pictures",
-        "the citrus photograph, each cropped and scaled as above, with the five",
+        "the citrus photograph (mirrored left to right), each cropped and scaled as above, with the five",
         "edits of its level listed in `DIFFERENCES.md`. Small figures of people on",
         "the river boat's open deck were first covered, on both sides of the pair,",
         "by the part of the same photograph beside them (the box "
