@@ -25,6 +25,10 @@ a seam:
   object goes and the ground beside it keeps its lines;
 - bend: the end of a thin object turned about a point and laid back by
   Poisson cloning, its old place filled from the ground around it;
+- snip: the part of a thin metal thing inside the area taken away, each
+  row of the banded ground behind it filled from its two sides;
+- swing: the same part laid back turned about the point where it leaves
+  the area, and lengthened;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
   rectangle's border;
 - recolour: hue, saturation and value turned with vectorised HSV conversions
@@ -439,6 +443,72 @@ def bend(img, r, box, lighter, pivot, angle, scale, keep, m):
     if not m.any():
         raise ValueError("the bent object leaves the area")
     _poisson(img, r, piece, m, keep)
+
+
+def snip(img, r, lighter, grow, m):
+    """Takes away the part of a thin grey metal object (a hook's tip) that
+    lies inside area m, where it crosses a ground of level bands (planks and
+    the dark gaps between them): its pixels, those at least `lighter`
+    brighter than the median of the area and not warm like wood, widened by
+    `grow` single-size pixels for their soft rim, are filled along their row
+    from the nearest ground on either side (up to 12 single-size pixels
+    away, outside the rectangle too, never from the object itself), so each
+    band runs on through with its own colour."""
+    pad = 12 * K
+    x0, y0, x1, y1 = _context(img, r, pad)
+    ctx = img[y0:y1, x0:x1]
+    lum = ctx.mean(axis=2)
+    ox, oy = r.x0 - x0, r.y0 - y0
+    inner = lum[oy:oy + r.height, ox:ox + r.width]
+    # the object is grey metal: as blue as it is red, where wood is warm
+    cool = ctx[..., 2] - ctx[..., 0] > -10
+    light = np.where((lum >= np.median(inner[m > 0]) + lighter) & cool, 255, 0).astype(np.uint8)
+    if grow:
+        n = 2 * int(round(grow * K)) + 1
+        light = cv2.dilate(light, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    hole = np.minimum(light[oy:oy + r.height, ox:ox + r.width], m)
+    if not hole.any():
+        raise ValueError("nothing light in the area")
+    out = img[r.y0:r.y1, r.x0:r.x1].copy()
+    for y in range(r.height):
+        ground = np.nonzero(light[oy + y] == 0)[0]
+        for x in np.nonzero(hole[y])[0]:
+            cx = ox + x
+            left, right = ground[ground < cx], ground[ground > cx]
+            if left.size and right.size:
+                xl, xr = left[-1], right[0]
+                t = (cx - xl) / (xr - xl)
+                out[y, x] = ctx[oy + y, xl] * (1 - t) + ctx[oy + y, xr] * t
+            elif left.size or right.size:
+                out[y, x] = ctx[oy + y, left[-1] if left.size else right[0]]
+    a = np.clip(cv2.GaussianBlur(hole.astype(np.float32) / 255.0, (0, 0), 0.5 * K), 0, 1)
+    a = np.maximum(a, hole / 255.0)[..., None] * (m > 0)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + out * a
+
+
+def swing(img, r, lighter, pivot, angle, scale, m):
+    """Swings the part of a thin grey metal object (a hook's tip) inside
+    area m about `pivot` (single-size pixels, where it leaves the area):
+    the part is taken away as snip does, then laid back turned `angle`
+    degrees (negative: clockwise as seen) and lengthened `scale` times, by
+    its own softened outline, over the banded ground."""
+    before = img.copy()
+    lum = img.mean(axis=2)
+    cool = img[..., 2] - img[..., 0] > -10
+    inner = lum[r.y0:r.y1, r.x0:r.x1][m > 0]
+    obj = np.zeros(img.shape[:2], np.uint8)
+    part = (lum[r.y0:r.y1, r.x0:r.x1] >= np.median(inner) + lighter) & cool[r.y0:r.y1, r.x0:r.x1] & (m > 0)
+    obj[r.y0:r.y1, r.x0:r.x1] = np.where(part, 255, 0)
+    snip(img, r, lighter, 1.5, m)
+    M = cv2.getRotationMatrix2D((pivot[0] * K, pivot[1] * K), angle, scale)
+    size = (img.shape[1], img.shape[0])
+    moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
+    turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
+    a = cv2.GaussianBlur(turned.astype(np.float32) / 255.0, (0, 0), 0.6)
+    a = (np.clip(a, 0, 1) * (m > 0))[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(moved[r.y0:r.y1, r.x0:r.x1], 0, 255) * a
 
 
 def _bump(n, power, peak=0.5):

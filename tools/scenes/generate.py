@@ -50,18 +50,19 @@ LOMIRI = "lomiri-wallpapers-16.04/usr/share/backgrounds/"
 PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
     2: (LOMIRI + "picosdeeuropa_by_Aitzol_Berasategi.jpg", "Picos de Europa", (648, 184, 1450)),
-    3: (LOMIRI + "friends_by_Aitzol_Berasategi.jpg", "friends", (107, 422, 1869)),
+    3: (LOMIRI + "friends_by_Aitzol_Berasategi.jpg", "friends", (203, 682, 1602)),
     4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (414, 110, 726)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (541, 18, 792)),
 }
 
 # Photographs used mirrored left to right (their crop is given in the mirrored
-# photograph's pixels): the two spaniels, so that the hook by the lower dog's
-# paw and the upper dog's ear both fall where a difference can be made,
-# the mountain photograph, so that the snow patch in the meadow and a
-# snow-streaked ledge fall under two of them, and the citrus slices, so that
-# an orange's white centre, a point of the grapefruit's white star, a lemon's
-# seeds and a lime's dark rind against the light box fall under them.
+# photograph's pixels): the two spaniels, so that the tip of the hook by the
+# lower dog's paw, the end of the pipe's bracket and the upper dog's ear fall
+# where a difference can be made, the mountain photograph, so that the snow
+# patch in the meadow and a snow-streaked ledge fall under two of them, and
+# the citrus slices, so that an orange's white centre, a point of the
+# grapefruit's white star, a lemon's seeds and a lime's dark rind against the
+# light box fall under them.
 MIRRORED = {2, 3, 5}
 
 # An edit whose name ends in "_far" (place_far, ...) takes its object from
@@ -144,18 +145,18 @@ EDITS = {
                 ("steps", [("place_far", ((557, 219, 579, 231), 0.48, 0.5, (0.66, 1.1), 0, 0.5), RECT),
                            ("recolour", (0, (70, 50, 0.15), 1.0, 0.45), oval(centre=(0.5, 0.65), radii=(0.42, 0.06)))])),
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
-    # a hook and a rope on the planks below them
-    "Image31": ("click", "the towel's edge below the upper dog's ear", "a fold of it lapping over the dark post beside it",
-                ("warp", ((-14, 0), 0.0, (0.5, 0.5), 1.5, (0.3, 0.72)), RECT)),
-    "Image32": ("reference", "the plank on the left below the towel", "a dark knot in it, the grain bowing round it",
-                ("steps", [("knot", ((0.5, 0.45), (0.34, 0.09), 0.55, (1.0, 0.85, 0.7), 3), RECT),
-                           ("soften", (0.35,), oval(centre=(0.5, 0.45), radii=(0.48, 0.22)))])),
-    "Image33": ("click", "the tip of the hook by the lower dog's paw", "longer and bent down: it hangs across the dark gap onto the plank below instead of curling left",
-                ("bend", ((136, 300.5, 147.5, 312.5), 50, (144.5, 305), 32, 2.1, 0.4), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
-    "Image34": ("reference", "the pale edge of the grey post", "a brown knot in it",
-                ("knot", ((0.45, 0.45), (0.12, 0.2), 0.64, (1.0, 0.93, 0.85), 2), RECT)),
-    "Image35": ("reference", "the grey seam beside the white pipe", "a grey screw head in it",
-                ("steps", [("stud", ((0.58, 0.5), 3.3, 0.45, 30), FULL), ("soften", (0.3,), FULL)])),
+    # a hook and a rope on the planks below them, a white pipe on the right
+    "Image31": ("click", "the top of the lower dog's head, by the dark post", "a tuft of its curls standing up higher",
+                ("warp", ((0, -7), 0.0, (0.5, 0.5), 0.7, (0.45, 0.7)), RECT)),
+    "Image32": ("reference", "the plank left of the lower dog", "a dark knot in it, the grain bowing round it",
+                ("steps", [("knot", ((0.5, 0.42), (0.36, 0.085), 0.66, (1.0, 0.86, 0.72), 2), RECT),
+                           ("soften", (1.5,), oval(centre=(0.5, 0.42), radii=(0.5, 0.3)))])),
+    "Image33": ("click", "the lower tip of the hook by the lower dog's paw", "turned down and longer: it hangs across the dark gap onto the plank below instead of curling left",
+                ("swing", (25, (143.8, 302.2), 40, 2.1), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+    "Image34": ("reference", "the upper dog's ear against the post", "slimmer: its curls stop short of the post",
+                ("warp", ((-7, 0), 0.0, (0.5, 0.5), 1.0, (0.5, 0.62)), RECT)),
+    "Image35": ("reference", "the white bracket on the pipe", "longer: its end reaches out over the grey post",
+                ("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("reference", "the lamp on the cable at the top right", "switched off: its dark housing on the cable, a faint haze round it",
                 ("steps", [("fade", (), oval(centre=(0.74, 0.67), radii=(0.19, 0.19))),
@@ -192,7 +193,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "erase", "replace")
+    return edit[0] in ("remove", "erase", "replace", "snip")
 
 
 def steps(edit):
@@ -242,7 +243,7 @@ def apply_edit(work, diff, edit, whole):
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
-                  "cover": ed.cover, "replace": ed.replace, "relight": ed.relight,
+                  "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
                   "knot": ed.knot, "stud": ed.stud, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
     if op == "warp":
         ed.warp(work, r2, *args)
@@ -358,9 +359,9 @@ def differences_table(diffs, figures, cvd, path):
         "Written by `tools/scenes/generate.py` from its edit table. *Click set* means",
         "the edit is in the click-set picture (the left one, where the player",
         "clicks); *reference* means it is in the reference picture. Every edit",
-        "reworks the photograph's own pixels; the knots, the screw head, the window",
-        "and the wooden pile are shapes shaded into the photograph with its",
-        "own grain, focus and light (`knot`, `stud` and `silhouette` in `edits.py`).",
+        "reworks the photograph's own pixels; the knot, the window, the sign,",
+        "the wooden pile and the lamp's housing are shapes shaded into the photograph with its",
+        "own grain, focus and light (`knot` and `silhouette` in `edits.py`).",
         "",
         "Measured on the single-size pictures as decoded: *changed* counts the pixels",
         f"that differ by {VISIBLE} or more in some channel, *strong* those that differ by",
@@ -403,7 +404,7 @@ def credits(path):
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
         "mirrored, bent or recoloured pieces of the same photograph; on levels 3 and 4",
-        "also knots, a screw head, a window in a stone wall and a wooden pile shaded into it;",
+        "also a knot, a window in a stone wall, a sign and a wooden pile shaded into it;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
