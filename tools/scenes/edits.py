@@ -19,6 +19,8 @@ a seam:
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it, or by frequency-selective
   reconstruction where a patch would bring a piece of something back;
+- fade: a light (a lamp's core and its rays) taken away by rebuilding
+  the area from its outline, so the haze and the cable through it carry on;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
 - bend: the end of a thin object turned about a point and laid back by
@@ -894,3 +896,11 @@ def drift(img, r, box, fx, fy, scale, angle, level, m, source=None):
     a = (snow * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
+
+
+def fade(img, r, m):
+    """Takes a light away (a lamp's bright core and the star of rays round
+    it): the area is rebuilt from its outline by frequency-selective
+    reconstruction, as remove does with smooth, so the sky's haze and the
+    cable through the lamp carry on across it without a copied patch."""
+    remove(img, r, m, smooth=True)

@@ -51,7 +51,7 @@ PHOTOS = {
     1: (PLASMA.format("EveningGlow"), "Evening Glow", (1150, 800, 700)),
     2: (LOMIRI + "picosdeeuropa_by_Aitzol_Berasategi.jpg", "Picos de Europa", (648, 184, 1450)),
     3: (LOMIRI + "friends_by_Aitzol_Berasategi.jpg", "friends", (203, 682, 1602)),
-    4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (300, 130, 823)),
+    4: (PALAPELI + "cincinnati-bridge.jpg", "Roebling Suspension Bridge", (414, 110, 726)),
     5: (PALAPELI + "citrus-fruits.jpg", "Citrus Fruits", (541, 18, 792)),
 }
 
@@ -158,21 +158,20 @@ EDITS = {
     "Image35": ("reference", "the white bracket on the pipe", "longer: its end reaches out over the grey post",
                 ("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
-    "Image43": ("click", "the top of the truss right of the middle", "a dark bird perched on it against the sky",
-                ("silhouette", ([("ellipse", (0.56, 0.297), (0.208, 0.111)), ("ellipse", (0.742, 0.18), (0.072, 0.078)), ("poly", [(0.69, 0.258), (0.755, 0.154), (0.794, 0.297)]), ("poly", [(0.807, 0.173), (0.872, 0.2), (0.8, 0.219)]), ("poly", [(0.443, 0.258), (0.274, 0.375), (0.313, 0.401), (0.482, 0.362)]), ("poly", [(0.534, 0.375), (0.554, 0.44), (0.566, 0.44), (0.56, 0.375)])],
-                                (34, 16, 18), 0.3, None, (0.8, -0.6, 0.32)), RECT)),
-    "Image44": ("reference", "the deck's edge at the bridge's left end", "one more lamp lit on it, in line with the lamps further along, its glow on the girder",
-                ("steps", [("silhouette", ([("ellipse", (0.5, 0.87), (0.27, 0.115))], (235, 160, 75), 1.0, None), ("rect", (0.5, 0.5), (0.5, 0.5), 0)),
-                           ("silhouette", ([("ellipse", (0.5, 0.87), (0.29, 0.05))], (255, 248, 232), 0.25, None), ("rect", (0.5, 0.5), (0.5, 0.5), 0))])),
-    "Image45": ("click", "the dark sky under the bridge", "a full moon risen in it, cut round from the lit white sign on the building below",
-                ("steps", [("place", ((174.5, 208, 180.5, 214), 0.5, 0.5, 0.9, 0, 0.6, False), oval(radii=(0.36, 0.36))),
-                           ("soften", (0.6,), oval(radii=(0.5, 0.5))), ("relight", (1.3, 1.15), oval(radii=(0.42, 0.42)))])),
-    "Image46": ("reference", "the lit water off the point of the dark bank", "a dark mooring post standing in it, its reflection below",
-                ("silhouette", ([("poly", [(0.33, 0.2), (0.5, 0.185), (0.67, 0.205), (0.72, 0.52), (0.3, 0.52)]), ("ellipse", (0.5, 0.2), (0.17, 0.02))],
-                                (30, 16, 6), 0.3, (0.5, 1.0, 0.9), (-1, 0.3, 0.25)), RECT)),
-    "Image47": ("click", "the water right of the boat's reflection", "a dark round buoy floating on it",
-                ("silhouette", ([("ellipse", (0.5, 0.7), (0.42, 0.11)), ("ellipse", (0.5, 0.61), (0.35, 0.13)), ("ellipse", (0.5, 0.47), (0.07, 0.05))],
-                                (40, 16, 10), 0.3, (0.74, 1.0, 0.55), (-0.3, -1, 0.8)), RECT)),
+    "Image43": ("reference", "the lamp on the cable at the top right", "switched off: its dark housing on the cable, a faint haze round it",
+                ("steps", [("fade", (), oval(centre=(0.74, 0.67), radii=(0.19, 0.19))),
+                           ("silhouette", ([("ellipse", (0.735, 0.665), (0.035, 0.028))], (112, 80, 62), 0.2, None), oval(centre=(0.74, 0.67), radii=(0.12, 0.12)))])),
+    "Image44": ("click", "the tower's lit stone above the lamp at the left", "a dark narrow window in it, lit from below by the lamp",
+                ("silhouette", ([("poly", [(0.25, 0.37), (0.25, 0.1), (0.75, 0.1), (0.75, 0.37)]), ("ellipse", (0.5, 0.1), (0.25, 0.05))],
+                                (50, 24, 8), 0.35, None, (0.1, 1, 0.18)), RECT)),
+    "Image45": ("click", "the truss beside a lamp on the deck, right of the middle", "a small dark sign hung on it",
+                ("silhouette", ([("poly", [(0.16, 0.2), (0.84, 0.2), (0.84, 0.8), (0.16, 0.8)])], (30, 22, 20), 0.25, None, (1, -0.3, 0.3)), RECT)),
+    "Image46": ("reference", "the water in front of the tower's pier", "a dark wooden pile standing in it, its reflection below",
+                ("silhouette", ([("poly", [(0.26, 0.22), (0.74, 0.22), (0.78, 0.64), (0.22, 0.64)]), ("ellipse", (0.5, 0.22), (0.24, 0.035))],
+                                (44, 22, 6), 0.3, (0.63, 1.0, 0.6), (-1, 0.2, 0.35)), RECT)),
+    "Image47": ("reference", "the lit doorway of the river boat", "dark: the light inside is out",
+                ("steps", [("relight", (0.24, 0.24), ("box", (0.08, 0.62), (0.62, 1.0))),
+                           ("recolour", (-25, (50, 40, 0.05), 1.4, 0.8), ("box", (0.08, 0.62), (0.62, 1.0)))])),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice at the top by its dark rind", "a pip in it, from a lemon slice the picture leaves out",
                 ("steps", [("place_far", ((-227.6, 87.5, -219.6, 99.0), 0.42, 0.52, 1.0, 24, 1.0, False), oval(radii=(0.45, 0.45))),
@@ -245,7 +244,7 @@ def apply_edit(work, diff, edit, whole):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
                   "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "stud": ed.stud, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
+                  "knot": ed.knot, "stud": ed.stud, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
@@ -360,8 +359,8 @@ def differences_table(diffs, figures, cvd, path):
         "Written by `tools/scenes/generate.py` from its edit table. *Click set* means",
         "the edit is in the click-set picture (the left one, where the player",
         "clicks); *reference* means it is in the reference picture. Every edit",
-        "reworks the photograph's own pixels; the knot, the bird, the lamp,",
-        "the mooring post and the buoy are shapes shaded into the photograph with its",
+        "reworks the photograph's own pixels; the knot, the window, the sign,",
+        "the wooden pile and the lamp's housing are shapes shaded into the photograph with its",
         "own grain, focus and light (`knot` and `silhouette` in `edits.py`).",
         "",
         "Measured on the single-size pictures as decoded: *changed* counts the pixels",
@@ -405,7 +404,7 @@ def credits(path):
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
         "mirrored, bent or recoloured pieces of the same photograph; on levels 3 and 4",
-        "also a knot, a bird, a lamp, a mooring post and a buoy shaded into it;",
+        "also a knot, a window in a stone wall, a sign and a wooden pile shaded into it;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
