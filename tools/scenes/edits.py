@@ -37,6 +37,8 @@ a seam:
   behind, along the membrane between them;
 - notch: a round piece cut out of a slice's rim, the light box showing
   through where it was;
+- trim: a dark thing (seeds) cut back to shorter rounded ends, the ground
+  where the rest lay made up by inpainting;
 - cloudlet: a piece of dense cloud squeezed into a small puff's outline and
   laid over clear sky, lit on top, grey below, thinning out at its edge;
 - soften: a Gaussian blur inside the area, so that an edge laid in takes
@@ -673,6 +675,39 @@ def notch(img, r, centre, radius, light, lumps, m):
     dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_REPLICATE), cv2.DIST_L2, 3)[1:-1, 1:-1]
     soft = np.clip(dist / K, 0, 1)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(old * (1 - soft) + new * soft, 0, 255)
+
+
+def trim(img, r, tips, level, smooth, m):
+    """Cuts a dark object (a pair of seeds) back to shorter, rounded ends:
+    its pixels darker than `level` (mean of the channels), widened by one
+    single-size pixel for their soft rim, that lie inside area m but outside
+    the ellipses `tips` (each (cx, cy, rx, ry), fractions of r: the ends it
+    keeps) are made up anew from the ground around by patch-based
+    inpainting, or with `smooth` by frequency-selective reconstruction. All
+    of the dark object near r is hidden from the inpainting, so no piece of
+    it is copied back into the hole."""
+    pad = 12 * K
+    x0, y0, x1, y1 = _context(img, r, pad)
+    ctx = img[y0:y1, x0:x1]
+    ox, oy = r.x0 - x0, r.y0 - y0
+    n = 2 * K + 1
+    dark = cv2.dilate(np.where(ctx.mean(axis=2) < level, 255, 0).astype(np.uint8),
+                      cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    keep = np.zeros((h, w), bool)
+    for cx, cy, rx, ry in tips:
+        keep |= np.hypot((xx - cx * w) / (rx * w), (yy - cy * h) / (ry * h)) <= 1
+    cut = (dark[oy:oy + h, ox:ox + w] > 0) & (m > 0) & ~keep
+    if not cut.any():
+        raise ValueError("nothing dark to cut in the area")
+    hole = dark.copy()
+    hole[oy:oy + h, ox:ox + w][cut] = 255
+    filled = fill(ctx, hole, smooth)[oy:oy + h, ox:ox + w]
+    a = np.clip(cv2.GaussianBlur(cut.astype(np.float32), (0, 0), 0.5 * K), 0, 1)
+    a = np.maximum(a, cut)[..., None] * (m > 0)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + filled * a
 
 
 def downsample(delta):

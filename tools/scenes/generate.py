@@ -181,10 +181,8 @@ EDITS = {
                 ("split", ((0.52, -0.1), 91, 16.8, 8, (253, 253, 252)), FULL)),
     "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
                 ("warp", ((0, 0), -0.41, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
-    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "the left one longer and darker",
-                ("steps", [("place", ((139, 322, 148, 341), 0.47, -0.27, (1.0, 1.25), 0, 0.5, False), FULL),
-                           ("recolour", (0, (30, 40, 0.15, 0.75), 1.15, 0.62), oval(centre=(0.45, 0.4), radii=(0.36, 0.7))),
-                           ("soften", (0.3,), FULL)])),
+    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: both end well above the lemon's core, pale pulp below them",
+                ("trim", ([(0.4, 0.08, 0.14, 0.26), (0.76, 0.1, 0.25, 0.34)], 165, False), ("box", (0.0, 0.06), (1.0, 1.0), 0))),
 }
 
 
@@ -192,7 +190,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "erase", "replace", "snip", "notch")
+    return edit[0] in ("remove", "erase", "replace", "snip", "notch", "trim")
 
 
 def steps(edit):
@@ -241,7 +239,7 @@ def apply_edit(work, diff, edit, whole):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split, "notch": ed.notch,
+                  "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
                   "knot": ed.knot, "stud": ed.stud, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
     if op == "warp":
