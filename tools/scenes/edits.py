@@ -677,15 +677,18 @@ def notch(img, r, centre, radius, light, lumps, m):
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(old * (1 - soft) + new * soft, 0, 255)
 
 
-def trim(img, r, tips, level, smooth, m):
+def trim(img, r, tips, level, smooth, fade, m):
     """Cuts a dark object (a pair of seeds) back to shorter, rounded ends:
     its pixels darker than `level` (mean of the channels), widened by one
     single-size pixel for their soft rim, that lie inside area m but outside
     the ellipses `tips` (each (cx, cy, rx, ry), fractions of r: the ends it
     keeps) are made up anew from the ground around by patch-based
-    inpainting, or with `smooth` by frequency-selective reconstruction. All
-    of the dark object near r is hidden from the inpainting, so no piece of
-    it is copied back into the hole."""
+    inpainting, or with `smooth` by frequency-selective reconstruction. The
+    object points down: all of it above the rectangle's lower edge is hidden
+    from the inpainting, so no piece of it is copied back into the hole,
+    while the ground below (where its ends lay) is learnt from, and the fill
+    thins out over the last `fade` single-size pixels above the rectangle's
+    lower edge, so that it carries on into that ground without a seam."""
     pad = 12 * K
     x0, y0, x1, y1 = _context(img, r, pad)
     ctx = img[y0:y1, x0:x1]
@@ -702,10 +705,12 @@ def trim(img, r, tips, level, smooth, m):
     if not cut.any():
         raise ValueError("nothing dark to cut in the area")
     hole = dark.copy()
+    hole[oy + h:] = 0
     hole[oy:oy + h, ox:ox + w][cut] = 255
     filled = fill(ctx, hole, smooth)[oy:oy + h, ox:ox + w]
     a = np.clip(cv2.GaussianBlur(cut.astype(np.float32), (0, 0), 0.5 * K), 0, 1)
-    a = np.maximum(a, cut)[..., None] * (m > 0)[..., None]
+    a = np.maximum(a, cut) * (m > 0)
+    a = (a * np.clip((h - yy) / (fade * K), 0, 1))[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + filled * a
 
