@@ -638,12 +638,19 @@ def split(img, r, centre, angle, length, width, light, m):
     a = np.clip(half + 0.5 - across, 0, 1) * (half > 0.05)
     rim = np.clip(1 - np.abs(across - half - 0.9), 0, 1) * np.clip(half / 0.3, 0, 1)
     old = img[r.y0:r.y1, r.x0:r.x1]
+    # only pulp is shaded: where the split runs on from a white gap already
+    # there, the light beside it stays light
+    rim = rim * np.clip((235 - old.mean(axis=2)) / 40, 0, 1)
     walls = old * (1 - 0.22 * rim[..., None])
-    # the light keeps some of the picture's grain, as the split's own torn
-    # cells do, so it is no flat colour
+    # the light keeps a little of the picture's grain, as the split's own
+    # torn cells do, so it is no flat colour; clipped, so no edge of the
+    # picture under it shows through as a ghost
     grain = old - cv2.GaussianBlur(old, (0, 0), K)
-    new = walls * (1 - a[..., None]) + (np.asarray(light, np.float64) + 0.25 * grain) * a[..., None]
-    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    new = walls * (1 - a[..., None]) + (np.asarray(light, np.float64) + np.clip(0.6 * grain, -4, 4)) * a[..., None]
+    # soft at the area's outline but not at the rectangle's border, where
+    # a half-blended strip would leave specks of the old edge in the white
+    dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_REPLICATE), cv2.DIST_L2, 3)[1:-1, 1:-1]
+    soft = np.clip(dist / K, 0, 1)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - soft) + new * soft
 
 

@@ -178,7 +178,7 @@ EDITS = {
     "Image56": ("reference", "the lime slice's rind against the light box", "bulging out into the white gap",
                 ("warp", ((4.0, 0), 0.0, (0.5, 0.5), 0.8, (0.75, 0.5)), RECT)),
     "Image57": ("click", "a point of the grapefruit's white star", "much longer: a white split runs on down between the segments",
-                ("split", ((0.52, -0.1), 91, 16.8, 8, (253, 253, 252)), FULL)),
+                ("split", ((0.54, -0.1), 91, 16.8, 8.5, (253, 253, 252)), FULL)),
     "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
                 ("warp", ((0, 0), -0.41, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: both end well above the lemon's core, pale pulp below them",
