@@ -658,12 +658,13 @@ def notch(img, r, centre, radius, light, lumps, m):
     """Cuts a round notch out of the rim of a slice lit from behind: inside
     the circle of `radius` single-size pixels round `centre` (fractions of
     r; it may lie outside r, out on the light box) the picture takes the
-    colour `light` (the light box's own white, RGB), with the picture's
-    grain faintly kept. The outline wavers by `lumps` single-size pixels, as
-    torn pulp does, is anti-aliased over one single-size pixel, and the
-    pulp along the new edge is shaded a little, as a cut edge is. Only
-    inside area m; the circle should close on the light box inside r, so
-    that no edge of it meets the rectangle's border on the slice."""
+    colour `light` (the light box's own white, RGB; the light box is
+    smooth, and any grain kept would bring back a ghost of the rim). The
+    outline wavers by `lumps` single-size pixels, as torn pulp does, is
+    anti-aliased over one single-size pixel, and the pulp along the new
+    edge is shaded a little, as a cut edge is. Only inside area m; the
+    circle should close on the light box inside r, so that no edge of it
+    meets the rectangle's border on the slice."""
     h, w = r.height, r.width
     yy, xx = np.mgrid[0:h, 0:w] + 0.5
     dx, dy = (xx - centre[0] * w) / K, (yy - centre[1] * h) / K
@@ -674,8 +675,7 @@ def notch(img, r, centre, radius, light, lumps, m):
     rim = np.clip(1 - np.abs(inside + 1.0), 0, 1)
     old = img[r.y0:r.y1, r.x0:r.x1]
     walls = old * (1 - 0.18 * rim[..., None])
-    grain = old - cv2.GaussianBlur(old, (0, 0), K)
-    new = walls * (1 - a[..., None]) + (np.asarray(light, np.float64) + 0.1 * grain) * a[..., None]
+    new = walls * (1 - a[..., None]) + np.asarray(light, np.float64) * a[..., None]
     # soft at the area's outline but not at the rectangle's border, which
     # the notch meets only on the light box: a softened strip there would
     # leave a grey seam of the old rim in the white
