@@ -182,7 +182,7 @@ EDITS = {
     "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
                 ("warp", ((0, 0), -0.41, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: both end well above the lemon's core, pale pulp below them",
-                ("trim", ([(0.36, -0.05, 0.15, 0.32), (0.77, -0.15, 0.26, 0.55)], 165, False, 2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
+                ("trim", ([(0.36, -0.1, 0.15, 0.3), (0.78, -0.2, 0.26, 0.55)], 165, False, 2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
 
 
