@@ -159,7 +159,7 @@ EDITS = {
                 ("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("reference", "the lamp on the cable at the top right", "switched off: only its dark housing on the cable",
-                ("steps", [("fade", (), oval(centre=(0.72, 0.65), radii=(0.27, 0.27))),
+                ("steps", [("fade", (), oval(centre=(0.7, 0.63), radii=(0.34, 0.34))),
                            ("silhouette", ([("ellipse", (0.735, 0.67), (0.06, 0.045)), ("ellipse", (0.735, 0.62), (0.025, 0.03))], (52, 44, 50), 0.25, None, (0, -1, 0.15)),
                             oval(centre=(0.74, 0.66), radii=(0.14, 0.14)))])),
     "Image44": ("click", "the tower's lit stone above the lamp at the left", "a dark tall arched window in it, lit from below by the lamp",
@@ -169,10 +169,10 @@ EDITS = {
                 ("silhouette", ([("poly", [(0.07, 0.1), (0.93, 0.1), (0.93, 0.92), (0.07, 0.92)])], (30, 22, 20), 0.25, None, (1, -0.3, 0.3)), FULL)),
     "Image46": ("reference", "the water in front of the tower's pier", "a lit wooden pile standing in it, its glinting reflection below",
                 ("silhouette", ([("poly", [(0.2, 0.14), (0.8, 0.14), (0.82, 0.66), (0.18, 0.66)]), ("ellipse", (0.5, 0.14), (0.3, 0.035))],
-                                (110, 62, 25), 0.3, (0.65, 0.8, 0.5, (230, 160, 70)), (-1, -0.2, 1.0)), RECT)),
+                                (160, 100, 45), 0.3, (0.66, 1.0, 0.45, (250, 190, 90)), (-1, -0.2, 0.9)), RECT)),
     "Image47": ("reference", "the lit doorway of the river boat", "dark: the light inside is out",
-                ("steps", [("relight", (0.24, 0.24), ("box", (0.08, 0.62), (0.62, 1.0))),
-                           ("recolour", (-25, (50, 40, 0.05), 1.4, 0.8), ("box", (0.08, 0.62), (0.62, 1.0)))])),
+                ("steps", [("relight", (0.24, 0.24), ("box", (0.1, 0.42), (0.57, 1.0))),
+                           ("recolour", (-25, (50, 40, 0.05), 1.4, 0.8), ("box", (0.1, 0.42), (0.57, 1.0)))])),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the lime slice at the top by its dark rind", "a pip in it, from a lemon slice the picture leaves out",
                 ("steps", [("place_far", ((-227.6, 87.5, -219.6, 99.0), 0.42, 0.52, 1.0, 24, 1.0, False), oval(radii=(0.45, 0.45))),
