@@ -119,10 +119,10 @@ EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
                ("steps", [("erase", ((168, 86, 190, 100), 0.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.2))), ("replace", ((168, 86, 190, 100), 1.0, False, -24, -5, 1.0), ("box", (0.0, 0.14), (0.8, 0.5)))])),
-    "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale wooden fender hung on it, from the thwart's light timber, lit from above, its shadow on the planks",
+    "Image4": ("reference", "the near boat's hull just below the gunwale", "a big pale round fender hung on it, from the thwart's light timber, lit from above",
                ("steps", [("recolour", (0, (25, 40, 0.2), 1.0, 0.55), oval(centre=(0.6, 0.62), radii=(0.34, 0.3))),
-                          ("place", ((85, 52, 92, 59), 0.5, 0.47, 1.2, 0, 0.2, False), oval(centre=(0.48, 0.47), radii=(0.3, 0.37))),
-                          ("relight", (1.35, 0.5), oval(centre=(0.48, 0.47), radii=(0.3, 0.37))), ("soften", (0.55,), oval(radii=(0.44, 0.44)))])),
+                          ("place", ((85, 52, 92, 59), 0.5, 0.5, 1.7, 0, 0.2, False), oval(centre=(0.5, 0.5), radii=(0.38, 0.39))),
+                          ("relight", (1.6, 0.8), oval(centre=(0.5, 0.5), radii=(0.38, 0.39))), ("soften", (0.8,), oval(radii=(0.46, 0.46)))])),
     "Image5": ("click", "the shingle below the stick", "the worn end of a grey plank washed up on it, from the board the picture leaves out, its shadow below",
                ("steps", [("place_far", ((-207.5, 160, -155, 217.5), 0.5, 0.5, (0.19, 0.44), 75, 1.0), oval(radii=(0.49, 0.47))),
                           ("relight", (1.4, 1.2), oval(centre=(0.5, 0.5), radii=(0.36, 0.26))),
