@@ -130,7 +130,8 @@ EDITS = {
     "Image6": ("reference", "the shingle by the right edge", "a big pink shell lying on it, the one lower down the beach enlarged, flipped and turned",
                ("place", ((215, 278, 227, 293), 0.5, 0.5, -1.4, 25, 1.0), oval(radii=(0.46, 0.4)))),
     "Image23": ("click", "the shingle", "two pale pebbles added, one long and one round, from elsewhere on the beach",
-                ("steps", [("grow", (145, 37.5, 1.2, 1.0), oval(centre=(0.5, 0.34), radii=(0.5, 0.28))), ("recolour", (0, (10, 60, 0.06), 0.35, 1.28), oval(centre=(0.5, 0.34), radii=(0.5, 0.3))), ("place", ((236, 240, 242, 245), 0.5, 0.75, 1.5, 20, 1.0, False), oval(centre=(0.5, 0.75), radii=(0.5, 0.21)))])),
+                ("steps", [("grow", (145, 37.5, 1.2, 1.0), oval(centre=(0.5, 0.34), radii=(0.5, 0.28))), ("recolour", (0, (10, 60, 0.06), 0.35, 1.28), oval(centre=(0.5, 0.34), radii=(0.5, 0.3))), ("place", ((236, 240, 242, 245), 0.5, 0.78, (1.15, 1.7), 0, 0.6, False), oval(centre=(0.5, 0.78), radii=(0.5, 0.2))),
+                           ("relight", (1.75, 1.3), oval(centre=(0.5, 0.78), radii=(0.42, 0.17)))])),
     # level 2: a mountain meadow under limestone cliffs streaked with snow
     "Image16": ("click", "the clear sky left of the peak", "a small dense cloud in it, lit on top and grey below, from the big cloud where the picture leaves it out",
                 ("cloudlet_far", ((443, 78, 478, 98), 1.03, 0.72, 1.8), ("lumpy", (0.5, 0.52), (0.42, 0.39), 0))),
