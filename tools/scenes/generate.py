@@ -143,8 +143,8 @@ EDITS = {
     "Image19": ("click", "the strip of snow in the gully at the left", "taken away: grey rock where it lay",
                 ("cover", (-20, 0, 150, 1.0), RECT)),
     "Image21": ("click", "the grass below the cliff's foot", "a pale rounded boulder lying on it, with its shadow on the grass, from the meadow the picture leaves out",
-                ("steps", [("place_far", ((557, 219, 579, 231), 0.48, 0.5, (0.66, 1.1), 0, 0.5), RECT),
-                           ("recolour", (0, (70, 50, 0.15), 1.0, 0.45), oval(centre=(0.5, 0.65), radii=(0.42, 0.06)))])),
+                ("steps", [("place_far", ((557, 219, 579, 231), 0.48, 0.52, (0.98, 1.5), 0, 0.5), RECT),
+                           ("recolour", (0, (70, 50, 0.15), 1.0, 0.45), oval(centre=(0.5, 0.69), radii=(0.48, 0.1)))])),
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them, a white pipe on the right
     "Image31": ("click", "the top of the lower dog's head, by the dark post", "a tuft of its curls standing up higher",
