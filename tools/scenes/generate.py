@@ -135,7 +135,7 @@ EDITS = {
                            ("relight", (1.75, 1.3), oval(centre=(0.5, 0.78), radii=(0.42, 0.17)))])),
     # level 2: a mountain meadow under limestone cliffs streaked with snow
     "Image16": ("click", "the clear sky left of the peak", "a small dense cloud in it, lit on top and grey below, from the big cloud where the picture leaves it out",
-                ("cloudlet_far", ((443, 78, 478, 98), 1.03, 0.72, 1.8), ("lumpy", (0.5, 0.52), (0.42, 0.39), 0))),
+                ("cloudlet_far", ((443, 78, 478, 98), 1.05, 0.8, 1.5), ("lumpy", (0.49, 0.5), (0.43, 0.43), 0))),
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying on it, from a cliff the picture leaves out",
