@@ -154,7 +154,8 @@ EDITS = {
     "Image33": ("click", "the lower tip of the hook by the lower dog's paw", "turned down and longer: it hangs across the dark gap onto the plank below instead of curling left",
                 ("swing", (25, (143.8, 302.2), 40, 3.0), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
     "Image34": ("reference", "the upper dog's ear against the post", "slimmer: its curls stop short of the post",
-                ("warp", ((9, 1), 0.15, (0.3, 0.6), 1.0, (0.4, 0.6)), RECT)),
+                ("steps", [("clone", (-10, 2), ("lumpy", (0.64, 0.54), (0.34, 0.44))),
+                           ("recolour", (0, (28, 30, 0.2), 1.1, 0.76), ("lumpy", (0.66, 0.54), (0.32, 0.42)))])),
     "Image35": ("reference", "the white bracket on the pipe", "longer: its end reaches out over the grey post",
                 ("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0))),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
