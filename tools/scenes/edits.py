@@ -428,11 +428,7 @@ def bend(img, r, box, lighter, pivot, angle, scale, keep, m):
     if not hole.any():
         raise ValueError("the object does not reach the area")
     remove(img, r, hole, smooth=True)
-    px, py = pivot[0] * K, pivot[1] * K
-    across, down = scale if isinstance(scale, tuple) else (scale, scale)
-    M = cv2.getRotationMatrix2D((px, py), angle, 1.0)
-    # stretched about the pivot after turning
-    M = np.array([[across, 0.0, px * (1 - across)], [0.0, down, py * (1 - down)]]) @ np.vstack([M, [0.0, 0.0, 1.0]])
+    M = cv2.getRotationMatrix2D((pivot[0] * K, pivot[1] * K), angle, scale)
     size = (img.shape[1], img.shape[0])
     moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
     turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
