@@ -157,8 +157,9 @@ EDITS = {
     "Image34": ("reference", "the upper dog's ear against the post", "fuller: a lock of its curls, in shade, reaches out over the towel to the post",
                 ("steps", [("clone", (-10, 2), ("lumpy", (0.64, 0.54), (0.34, 0.44))),
                            ("recolour", (0, (28, 30, 0.2), 1.1, 0.76), ("lumpy", (0.66, 0.54), (0.32, 0.42)))])),
-    "Image35": ("reference", "the white bracket on the pipe", "longer: its end reaches out over the grey post",
-                ("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0))),
+    "Image35": ("reference", "the white bracket on the pipe", "longer: its pale end reaches out over the grey post",
+                ("steps", [("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0)),
+                           ("recolour", (0, (70, 180, 0.0), 0.35, 1.4), ("box", (0.0, 0.45), (0.38, 1.0)))])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("reference", "the lamp on the cable at the top right", "switched off: its dark housing on the cable, a faint haze round it",
                 ("steps", [("fade", (), oval(centre=(0.74, 0.67), radii=(0.19, 0.19))),
