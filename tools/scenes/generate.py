@@ -147,8 +147,8 @@ EDITS = {
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them, a white pipe on the right
     "Image31": ("click", "the top of the lower dog's head, by the dark post", "a tuft of its curls standing up high in front of the post",
-                ("steps", [("warp", ((0, -7), 0.0, (0.5, 0.5), 0.7, (0.6, 0.7)), RECT),
-                           ("warp", ((0, -6), 0.0, (0.5, 0.5), 0.7, (0.6, 0.55)), RECT)])),
+                ("steps", [("warp", ((0, -7), 0.0, (0.5, 0.5), 0.7, (0.5, 0.7)), RECT),
+                           ("warp", ((1.5, -6), 0.0, (0.5, 0.5), 0.7, (0.68, 0.55)), RECT)])),
     "Image32": ("reference", "the plank left of the lower dog", "a big dark knot in it, the grain bowing round it",
                 ("steps", [("knot", ((0.5, 0.45), (0.34, 0.16), 0.5, (1.0, 0.86, 0.72), 2), RECT),
                            ("soften", (1.2,), oval(centre=(0.5, 0.45), radii=(0.5, 0.36)))])),
