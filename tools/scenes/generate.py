@@ -153,7 +153,7 @@ EDITS = {
                 ("steps", [("knot", ((0.5, 0.45), (0.34, 0.16), 0.5, (1.0, 0.86, 0.72), 2), RECT),
                            ("soften", (1.2,), oval(centre=(0.5, 0.45), radii=(0.5, 0.36)))])),
     "Image33": ("click", "the lower tip of the hook by the lower dog's paw", "turned down and longer: it hangs across the dark gap onto the plank below instead of curling left",
-                ("swing", (25, (143.8, 302.2), 40, (2.0, 4.0)), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+                ("swing", (25, (143.8, 302.2), 40, (2.2, 4.0)), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
     "Image34": ("reference", "the upper dog's ear against the post", "fuller: a lock of its curls, in shade, reaches out over the towel to the post",
                 ("steps", [("clone", (-10, 2), ("lumpy", (0.64, 0.54), (0.34, 0.44))),
                            ("recolour", (0, (28, 30, 0.2), 1.1, 0.76), ("lumpy", (0.66, 0.54), (0.32, 0.42)))])),
