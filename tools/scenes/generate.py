@@ -156,7 +156,7 @@ EDITS = {
                 ("swing", (25, (143.8, 302.2), 40, (2.2, 4.0)), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
     "Image34": ("reference", "the upper dog's ear against the post", "fuller: a lock of its curls, in shade, reaches out over the towel to the post",
                 ("steps", [("clone", (-10, 2), ("lumpy", (0.64, 0.54), (0.34, 0.44))),
-                           ("recolour", (0, (28, 30, 0.2), 1.1, 0.76), ("lumpy", (0.66, 0.54), (0.32, 0.42)))])),
+                           ("recolour", (0, (28, 30, 0.2), 1.1, 0.7), ("lumpy", (0.66, 0.54), (0.32, 0.42)))])),
     "Image35": ("reference", "the white bracket on the pipe", "longer: its pale end reaches out over the grey post",
                 ("steps", [("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0)),
                            ("recolour", (0, (70, 180, 0.0), 0.35, 1.4), ("box", (0.0, 0.45), (0.38, 1.0)))])),
