@@ -492,7 +492,10 @@ def swing(img, r, lighter, pivot, angle, scale, m):
     area m about `pivot` (single-size pixels, where it leaves the area):
     the part is taken away as snip does, then laid back turned `angle`
     degrees (negative: clockwise as seen) and lengthened `scale` times, by
-    its own softened outline, over the banded ground."""
+    its own softened outline, over the banded ground. A pair of scales
+    (across, down) stretches the turned part by different amounts along the
+    picture's axes, so a tip turned to hang down grows longer without
+    growing as thick."""
     before = img.copy()
     lum = img.mean(axis=2)
     cool = img[..., 2] - img[..., 0] > -10
@@ -501,7 +504,11 @@ def swing(img, r, lighter, pivot, angle, scale, m):
     part = (lum[r.y0:r.y1, r.x0:r.x1] >= np.median(inner) + lighter) & cool[r.y0:r.y1, r.x0:r.x1] & (m > 0)
     obj[r.y0:r.y1, r.x0:r.x1] = np.where(part, 255, 0)
     snip(img, r, lighter, 1.5, m)
-    M = cv2.getRotationMatrix2D((pivot[0] * K, pivot[1] * K), angle, scale)
+    px, py = pivot[0] * K, pivot[1] * K
+    across, down = scale if isinstance(scale, tuple) else (scale, scale)
+    M = cv2.getRotationMatrix2D((px, py), angle, 1.0)
+    # stretched about the pivot after turning
+    M = np.array([[across, 0.0, px * (1 - across)], [0.0, down, py * (1 - down)]]) @ np.vstack([M, [0.0, 0.0, 1.0]])
     size = (img.shape[1], img.shape[0])
     moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
