@@ -496,7 +496,10 @@ def swing(img, r, lighter, pivot, angle, scale, m):
     area m about `pivot` (single-size pixels, where it leaves the area):
     the part is taken away as snip does, then laid back turned `angle`
     degrees (negative: clockwise as seen) and lengthened `scale` times, by
-    its own softened outline, over the banded ground."""
+    its own softened outline, over the banded ground. A pair of scales
+    (across, down) stretches the turned part by different amounts along the
+    picture's axes, so a tip turned to hang down grows longer without
+    growing as thick."""
     before = img.copy()
     lum = img.mean(axis=2)
     cool = img[..., 2] - img[..., 0] > -10
@@ -505,7 +508,11 @@ def swing(img, r, lighter, pivot, angle, scale, m):
     part = (lum[r.y0:r.y1, r.x0:r.x1] >= np.median(inner) + lighter) & cool[r.y0:r.y1, r.x0:r.x1] & (m > 0)
     obj[r.y0:r.y1, r.x0:r.x1] = np.where(part, 255, 0)
     snip(img, r, lighter, 1.5, m)
-    M = cv2.getRotationMatrix2D((pivot[0] * K, pivot[1] * K), angle, scale)
+    px, py = pivot[0] * K, pivot[1] * K
+    across, down = scale if isinstance(scale, tuple) else (scale, scale)
+    M = cv2.getRotationMatrix2D((px, py), angle, 1.0)
+    # stretched about the pivot after turning
+    M = np.array([[across, 0.0, px * (1 - across)], [0.0, down, py * (1 - down)]]) @ np.vstack([M, [0.0, 0.0, 1.0]])
     size = (img.shape[1], img.shape[0])
     moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
     turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
@@ -900,7 +907,9 @@ def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
     photograph's focus (`blur`, single-size pixels). With `reflect`
     (waterline as a fraction of r's height, strength 0..1, length as a
     fraction of the height above it), the thing stands in water: below the
-    waterline its mirror image darkens the water, rippled and fading. An
+    waterline its mirror image darkens the water, rippled and fading (a
+    fourth item, an RGB tone, is what the water takes on under the mirror
+    image instead, e.g. a pale glint under a lit thing). An
     optional (dx, dy, strength) before the area mask lights its side facing
     (dx, dy) with the warm light of the lamps and the lit water, so a solid
     thing is rounded and not a flat cut-out."""
@@ -918,7 +927,9 @@ def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
             cv2.fillPoly(shape, [pts], 255, cv2.LINE_AA)
     a = cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
     if reflect:
-        line, strength, length = reflect
+        line, strength, length, *tone = reflect
+        if tone:
+            under = 0.4 * img[r.y0:r.y1, r.x0:r.x1] + 0.6 * np.asarray(tone[0], np.float64)
         yl = int(round(line * h))
         above = a[:yl][::-1]
         n = min(h - yl, int(round(length * yl)) + 1)
@@ -949,11 +960,13 @@ def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
         new = new + strength * np.array([255.0, 160.0, 60.0]) * (u ** 3)[..., None]
     soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
     a = np.clip(a, 0, 1) * soft
-    # the reflection darkens the lit water it lies on to a deep amber (where
-    # the photograph's water is burnt out to yellow, darkening alone would
-    # turn it green)
+    # by default the reflection darkens the lit water it lies on to a deep
+    # amber (where the photograph's water is burnt out to yellow, darkening
+    # alone would turn it green)
     t = np.clip(mirror * soft, 0, 1)[..., None]
-    water = old * (1 - t) + (0.2 * old + np.array([70.0, 28.0, 0.0])) * t
+    if not reflect or not tone:
+        under = 0.2 * old + np.array([70.0, 28.0, 0.0])
+    water = old * (1 - t) + under * t
     img[r.y0:r.y1, r.x0:r.x1] = water * (1 - a[..., None]) + new * a[..., None]
 
 
