@@ -35,6 +35,10 @@ a seam:
   (`cv2.cvtColor`) on the pixels of one colour range;
 - split: a bright split opened between two segments of a slice lit from
   behind, along the membrane between them;
+- notch: a round piece cut out of a slice's rim, the light box showing
+  through where it was;
+- trim: a dark thing (seeds) cut back to shorter rounded ends, the ground
+  where the rest lay made up by inpainting;
 - cloudlet: a piece of dense cloud squeezed into a small puff's outline and
   laid over clear sky, lit on top, grey below, thinning out at its edge;
 - soften: a Gaussian blur inside the area, so that an edge laid in takes
@@ -641,13 +645,88 @@ def split(img, r, centre, angle, length, width, light, m):
     a = np.clip(half + 0.5 - across, 0, 1) * (half > 0.05)
     rim = np.clip(1 - np.abs(across - half - 0.9), 0, 1) * np.clip(half / 0.3, 0, 1)
     old = img[r.y0:r.y1, r.x0:r.x1]
+    # only pulp is shaded: where the split runs on from a white gap already
+    # there, the light beside it stays light
+    rim = rim * np.clip((235 - old.mean(axis=2)) / 40, 0, 1)
     walls = old * (1 - 0.22 * rim[..., None])
-    # the light keeps some of the picture's grain, as the split's own torn
-    # cells do, so it is no flat colour
+    # the light keeps a little of the picture's grain, as the split's own
+    # torn cells do, so it is no flat colour; clipped, so no edge of the
+    # picture under it shows through as a ghost
     grain = old - cv2.GaussianBlur(old, (0, 0), K)
-    new = walls * (1 - a[..., None]) + (np.asarray(light, np.float64) + 0.6 * grain) * a[..., None]
-    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    new = walls * (1 - a[..., None]) + (np.asarray(light, np.float64) + np.clip(0.6 * grain, -4, 4)) * a[..., None]
+    # soft at the area's outline but not at the rectangle's border, where
+    # a half-blended strip would leave specks of the old edge in the white
+    dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_REPLICATE), cv2.DIST_L2, 3)[1:-1, 1:-1]
+    soft = np.clip(dist / K, 0, 1)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - soft) + new * soft
+
+
+def notch(img, r, centre, radius, light, lumps, m):
+    """Cuts a round notch out of the rim of a slice lit from behind: inside
+    the circle of `radius` single-size pixels round `centre` (fractions of
+    r; it may lie outside r, out on the light box) the picture takes the
+    colour `light` (the light box's own white, RGB; the light box is
+    smooth, and any grain kept would bring back a ghost of the rim). The
+    outline wavers by `lumps` single-size pixels, as torn pulp does, is
+    anti-aliased over one single-size pixel, and the pulp along the new
+    edge is shaded a little, as a cut edge is. Only inside area m; the
+    circle should close on the light box inside r, so that no edge of it
+    meets the rectangle's border on the slice."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    dx, dy = (xx - centre[0] * w) / K, (yy - centre[1] * h) / K
+    theta = np.arctan2(dy, dx)
+    edge = radius + lumps * (np.sin(4 * theta + 0.9) + 0.6 * np.sin(7 * theta + 2.4))
+    inside = edge - np.hypot(dx, dy)
+    a = np.clip(inside + 0.5, 0, 1)
+    rim = np.clip(1 - np.abs(inside + 1.0), 0, 1)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    walls = old * (1 - 0.18 * rim[..., None])
+    new = walls * (1 - a[..., None]) + np.asarray(light, np.float64) * a[..., None]
+    # soft at the area's outline but not at the rectangle's border, which
+    # the notch meets only on the light box: a softened strip there would
+    # leave a grey seam of the old rim in the white
+    dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_REPLICATE), cv2.DIST_L2, 3)[1:-1, 1:-1]
+    soft = np.clip(dist / K, 0, 1)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = np.clip(old * (1 - soft) + new * soft, 0, 255)
+
+
+def trim(img, r, tips, level, smooth, fade, m):
+    """Cuts a dark object (a pair of seeds) back to shorter, rounded ends:
+    its pixels darker than `level` (mean of the channels), widened by one
+    single-size pixel for their soft rim, that lie inside area m but outside
+    the ellipses `tips` (each (cx, cy, rx, ry), fractions of r: the ends it
+    keeps) are made up anew from the ground around by patch-based
+    inpainting, or with `smooth` by frequency-selective reconstruction. The
+    object points down: all of it above the rectangle's lower edge is hidden
+    from the inpainting, so no piece of it is copied back into the hole,
+    while the ground below (where its ends lay) is learnt from, and the fill
+    thins out over the last `fade` single-size pixels above the rectangle's
+    lower edge, so that it carries on into that ground without a seam."""
+    pad = 12 * K
+    x0, y0, x1, y1 = _context(img, r, pad)
+    ctx = img[y0:y1, x0:x1]
+    ox, oy = r.x0 - x0, r.y0 - y0
+    n = 2 * K + 1
+    dark = cv2.dilate(np.where(ctx.mean(axis=2) < level, 255, 0).astype(np.uint8),
+                      cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    keep = np.zeros((h, w), bool)
+    for cx, cy, rx, ry in tips:
+        keep |= np.hypot((xx - cx * w) / (rx * w), (yy - cy * h) / (ry * h)) <= 1
+    cut = (dark[oy:oy + h, ox:ox + w] > 0) & (m > 0) & ~keep
+    if not cut.any():
+        raise ValueError("nothing dark to cut in the area")
+    hole = dark.copy()
+    hole[oy + h:] = 0
+    hole[oy:oy + h, ox:ox + w][cut] = 255
+    filled = fill(ctx, hole, smooth)[oy:oy + h, ox:ox + w]
+    a = np.clip(cv2.GaussianBlur(cut.astype(np.float32), (0, 0), 0.5 * K), 0, 1)
+    a = np.maximum(a, cut) * (m > 0)
+    a = (a * np.clip((h - yy) / (fade * K), 0, 1))[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + filled * a
 
 
 def downsample(delta):

@@ -178,19 +178,16 @@ EDITS = {
                 ("steps", [("relight", (0.24, 0.24), ("box", (0.1, 0.42), (0.57, 1.0))),
                            ("recolour", (-25, (50, 40, 0.05), 1.4, 0.8), ("box", (0.1, 0.42), (0.57, 1.0)))])),
     # level 5: slices of citrus fruit on a light box
-    "Image55": ("click", "the lime slice at the top by its dark rind", "a pip in it, from a lemon slice the picture leaves out",
-                ("steps", [("place_far", ((-227.6, 87.5, -219.6, 99.0), 0.42, 0.52, 1.0, 24, 1.0, False), oval(radii=(0.45, 0.45))),
-                           ("soften", (0.25,), oval(radii=(0.46, 0.46)))])),
+    "Image55": ("click", "the dark rind of the lime slice at the top", "a round notch cut out of it: the light box shows through",
+                ("notch", ((1.1, 0.52), 8.5, (253, 253, 252), 0.5), FULL)),
     "Image56": ("reference", "the lime slice's rind against the light box", "bulging out into the white gap",
-                ("warp", ((2.7, 0), 0.0, (0.5, 0.5), 0.8, (0.75, 0.5)), RECT)),
-    "Image57": ("click", "a point of the grapefruit's white star", "longer: the white reaches further down between the segments",
-                ("warp", ((0, 8), 0.0, (0.5, 0.5), 1.5, (0.5, 0.4)), RECT)),
+                ("warp", ((4.0, 0), 0.0, (0.5, 0.5), 0.8, (0.75, 0.5)), RECT)),
+    "Image57": ("click", "a point of the grapefruit's white star", "much longer: a white split runs on down between the segments",
+                ("split", ((0.54, -0.1), 91, 16.8, 8.5, (253, 253, 252)), FULL)),
     "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
                 ("warp", ((0, 0), -0.41, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
-    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "the left one longer and darker",
-                ("steps", [("place", ((139, 322, 148, 341), 0.47, -0.27, (1.0, 1.25), 0, 0.5, False), FULL),
-                           ("recolour", (0, (30, 40, 0.15, 0.75), 1.15, 0.62), oval(centre=(0.45, 0.4), radii=(0.36, 0.7))),
-                           ("soften", (0.3,), FULL)])),
+    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: both end well above the lemon's core, pale pulp below them",
+                ("trim", ([(0.36, -0.1, 0.15, 0.3), (0.78, -0.2, 0.26, 0.55)], 165, False, 2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
 
 
@@ -198,7 +195,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "erase", "replace", "snip")
+    return edit[0] in ("remove", "erase", "replace", "snip", "notch", "trim")
 
 
 def steps(edit):
@@ -247,7 +244,7 @@ def apply_edit(work, diff, edit, whole):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split,
+                  "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
                   "knot": ed.knot, "stud": ed.stud, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
     if op == "warp":
