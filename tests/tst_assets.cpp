@@ -42,23 +42,19 @@ QRect pictureRect(const LevelTable::Rect &panelRect, int scale)
 }
 
 // A hotspot in scene-picture coordinates at the given rendition scale, and
-// how many of its pixels must differ clearly. The minimum falls with the level
-// as the differences get subtler (a change to an object is found by its shape,
-// and on the later levels it may move fewer pixels strongly). Edits are
-// confined to whole 8 x 8 blocks inside both the hotspot and its marker
-// (single size); where only one such block fits, a natural change of the
-// photograph cannot fill most of it, so 16 pixels suffice there. Counts grow
-// with the area at 2x.
+// how many of its pixels must differ clearly: 48, the least that players
+// find at the pictures' real size within a level's time. Edits are confined
+// to whole 8 x 8 blocks inside both the hotspot and its marker (single size);
+// where only one such block fits, the change cannot fill most of it and still
+// look like the photograph, so 24 pixels suffice there. Counts grow with the
+// area at 2x.
 struct Hotspot {
     QRect rect;
     int minStrong;
 };
 
-int minStrongOnLevel(int level)
-{
-    static constexpr std::array<int, 5> minimum{40, 40, 32, 32, 24};
-    return minimum.at(level - 1);
-}
+constexpr int strongPixelsNeeded = 48;
+constexpr int strongPixelsNeededOneBlock = 24;
 
 QList<Hotspot> hotspotsInPicture(int level, int scale = 1)
 {
@@ -72,7 +68,7 @@ QList<Hotspot> hotspotsInPicture(int level, int scale = 1)
         const int top = (both.top() + 7) / 8 * 8;
         const int blocks = std::max(0, (both.right() + 1) / 8 - left / 8) * std::max(0, (both.bottom() + 1) / 8 - top / 8);
         hotspots << Hotspot{pictureRect(d.hotspotRect, scale) & QRect(0, 0, 350 * scale, 350 * scale),
-                            (blocks == 1 ? 16 : minStrongOnLevel(level)) * scale * scale};
+                            (blocks == 1 ? strongPixelsNeededOneBlock : strongPixelsNeeded) * scale * scale};
     }
     return hotspots;
 }

@@ -367,10 +367,8 @@ def differences_table(diffs, figures, cvd, path):
         "",
         "Measured on the single-size pictures as decoded: *changed* counts the pixels",
         f"that differ by {VISIBLE} or more in some channel, *strong* those that differ by",
-        f"{STRONG} or more (the pair checker wants "
-        + ", ".join(f"{n} on level {lv}" for lv, n in sl.MIN_STRONG.items())
-        + f", or {sl.MIN_STRONG_ONE_BLOCK}",
-        "where only one 8 x 8 block can change), and *mean difference* is the mean",
+        f"{STRONG} or more (the pair checker wants {sl.MIN_STRONG}, or {sl.MIN_STRONG_ONE_BLOCK} where only",
+        "one 8 x 8 block can change), and *mean difference* is the mean",
         "RGB distance between the two sides over the changed pixels. *Seen* counts",
         f"the pixels that differ by {sl.CVD_DELTA_E:.0f} or more (CIE76) in normal vision, with",
         "protanopia and with deuteranopia (simulated); each colour-blind count must",

@@ -24,18 +24,17 @@ BLOCK = 8             # JPEG's DCT block edge
 RESTART_LEVELS = {3}
 MCUS_PER_ROW = -(-SCENE_SIZE // BLOCK)
 
-# A difference is clearly visible when at least MIN_STRONG[level] of its
-# pixels differ by STRONG or more in some channel. The minimum falls with the
-# level, as the differences are meant to get subtler: a change to an object
-# (a seed paled, a split closed, a root bent) is found by its shape, and on
-# the later levels such a change may move fewer pixels strongly. Where the
-# hotspot and its marker leave room for a single 8 x 8 block of edits, a
-# natural change of the photo cannot fill two thirds of that block, so
+# A difference is clearly visible when at least MIN_STRONG of its pixels
+# differ by STRONG or more in some channel: players looking at the pictures
+# at their real size find whole objects that change this many pixels, and
+# miss the subtler ones within a level's time. Where the hotspot and its
+# marker leave room for a single 8 x 8 block of edits, the change cannot
+# fill most of that block and still look like the photograph, so
 # MIN_STRONG_ONE_BLOCK applies there. Counts are for the single-size picture
 # and grow with the area at 2x.
 STRONG = 48
-MIN_STRONG = {1: 40, 2: 40, 3: 32, 4: 32, 5: 24}
-MIN_STRONG_ONE_BLOCK = 16
+MIN_STRONG = 48
+MIN_STRONG_ONE_BLOCK = 24
 
 # Every scene picture also comes at double size, name@2x.jpg beside name.jpg,
 # for screens with two device pixels per pixel.
@@ -92,7 +91,7 @@ class Difference:
     def min_strong(self, scale=1):
         r = self.editable()
         one_block = r.width * r.height <= BLOCK * BLOCK
-        return (MIN_STRONG_ONE_BLOCK if one_block else MIN_STRONG[self.level]) * scale * scale
+        return (MIN_STRONG_ONE_BLOCK if one_block else MIN_STRONG) * scale * scale
 
 
 _ROW = re.compile(
