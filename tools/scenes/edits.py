@@ -23,8 +23,6 @@ a seam:
   the area from its outline, so the haze and the cable through it carry on;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
-- bend: the end of a thin object turned about a point and laid back by
-  Poisson cloning, its old place filled from the ground around it;
 - snip: the part of a thin metal thing inside the area taken away, each
   row of the banded ground behind it filled from its two sides;
 - swing: the same part laid back turned about the point where it leaves
@@ -43,20 +41,15 @@ a seam:
   laid over clear sky, lit on top, grey below, thinning out at its edge;
 - soften: a Gaussian blur inside the area, so that an edge laid in takes
   on the focus of the photograph around it;
-- hollow: a dark object's inside, drawn in from its outline, given the lit
-  colour of the ground around it, as if the object had fallen out of its
-  pocket and the light behind shone through;
 - knot: a knot in grained wood, the grain bowed round it (`cv2.remap`) and
   the wood inside darkened, with a darker rim and growth rings;
-- stud: a screw or nail head shaded from the ground's own colour, lit from
-  one side, with a soft contact shadow and the ground's grain laid over it;
 - silhouette: a thing seen against its ground (a bird, a post, a buoy dark
   against the light; a lamp bright on a dark girder):
   an anti-aliased shape (`cv2.ellipse`, `cv2.fillPoly`) blurred to the
   photograph's focus and keeping the picture's grain, with a rippled
   reflection when it stands in lit water.
 
-knot, stud and silhouette shade a shape into the photograph rather than
+knot and silhouette shade a shape into the photograph rather than
 bring one from it: they are for hotspots where no crop puts a photographed
 object, and each keeps the photograph's own grain, focus and light.
 
@@ -413,42 +406,6 @@ def _outline(img, r, box, grow, cut, m):
     return sel
 
 
-def bend(img, r, box, lighter, pivot, angle, scale, keep, m):
-    """Bends the end of a thin light object (a wire, a hook's tip) about the
-    point `pivot` (single-size pixels): the object is taken as the pixels
-    inside `box` at least `lighter` brighter than the box's median, its pixels inside area m are filled from the ground
-    around them (frequency-selective reconstruction), and the object, turned
-    `angle` degrees anticlockwise about the pivot and scaled `scale` times,
-    is laid back inside m by Poisson cloning. Where the pivot lies on the
-    rectangle's border the turned part stays joined to the part outside."""
-    # the object: the pixels inside the box clearly lighter than its ground
-    b = [int(round(v * K)) for v in box]
-    lum = img.mean(axis=2)
-    inside = lum[b[1]:b[3], b[0]:b[2]]
-    obj = np.zeros(img.shape[:2], np.uint8)
-    obj[b[1]:b[3], b[0]:b[2]] = np.where(inside >= np.median(inside) + lighter, 255, 0)
-    before = img.copy()
-    hole = np.minimum(cv2.dilate(obj, np.ones((5, 5), np.uint8))[r.y0:r.y1, r.x0:r.x1], m)
-    if not hole.any():
-        raise ValueError("the object does not reach the area")
-    remove(img, r, hole, smooth=True)
-    M = cv2.getRotationMatrix2D((pivot[0] * K, pivot[1] * K), angle, scale)
-    size = (img.shape[1], img.shape[0])
-    moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LANCZOS4, borderMode=cv2.BORDER_REFLECT)
-    turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
-    # only the object comes along, laid over the filled ground by its own
-    # (softened) outline, not the ground it stood on; the cloned area takes
-    # in a band of that ground, so that the object's edges are among the
-    # gradients carried over
-    a = cv2.GaussianBlur(turned.astype(np.float32) / 255.0, (0, 0), 0.7)[..., None]
-    piece = img[r.y0:r.y1, r.x0:r.x1] * (1 - a) + np.clip(moved[r.y0:r.y1, r.x0:r.x1], 0, 255) * a
-    cut = cv2.dilate(np.where(turned >= 128, 255, 0).astype(np.uint8), np.ones((2 * K + 1, 2 * K + 1), np.uint8))
-    m = np.minimum(cut, m)
-    if not m.any():
-        raise ValueError("the bent object leaves the area")
-    _poisson(img, r, piece, m, keep)
-
-
 def snip(img, r, lighter, grow, m):
     """Takes away the part of a thin grey metal object (a hook's tip) that
     lies inside area m, where it crosses a ground of level bands (planks and
@@ -567,46 +524,6 @@ def recolour(img, r, hue_turn, select, sat, value, m):
     wgt = (weight * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + rgb * wgt
-
-
-def hollow(img, r, box, shrink, lift, grain, *depth_and_area):
-    """Empties the pocket of the dark object inside `box` (left, top, right,
-    bottom, single-size pixels; the ellipse inscribed in it): inside its
-    outline, drawn in by `shrink` single-size pixels, the picture takes the
-    colour of the lit ground around the object, `lift` times as bright, and
-    keeps `grain` of its own fine detail, as if the light behind now shone
-    through where the object lay. An optional depth (single-size pixels)
-    before the area shades the pocket's walls: the light comes in gradually
-    over that distance from the pocket's outline (and from the area's
-    edge, where the object reaches past it), instead of over one pixel.
-    Only the pixels inside area m change."""
-    *depth, m = depth_and_area
-    b = [int(round(v * K)) for v in box]
-    obj = np.zeros(img.shape[:2], np.uint8)
-    cv2.ellipse(obj, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
-                0, 0, 360, 255, -1)
-    disc = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (2 * int(round(shrink * K)) + 1,) * 2)
-    inner = cv2.erode(obj, disc)[r.y0:r.y1, r.x0:r.x1]
-    sel = np.minimum(inner, m)
-    if not sel.any():
-        raise ValueError("the object does not reach the area")
-    # the ground: a ring a few pixels outside the object's outline
-    near = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (4 * K + 1,) * 2)
-    far = cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (8 * K + 1,) * 2)
-    ring = (cv2.dilate(obj, far) > 0) & ~(cv2.dilate(obj, near) > 0)
-    ground = np.median(img[ring], axis=0)
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    detail = old - cv2.GaussianBlur(old, (0, 0), K)
-    new = np.clip(ground * lift, 0, 255) + grain * detail
-    if depth:
-        # measured to the rectangle's edge too, where the pocket runs past it
-        dist = cv2.distanceTransform(cv2.copyMakeBorder(sel, 1, 1, 1, 1, cv2.BORDER_CONSTANT, value=0), cv2.DIST_L2, 3)[1:-1, 1:-1]
-        a = np.clip(dist / (K * depth[0]), 0, 1)
-        a = a * a * (3 - 2 * a)
-    else:
-        a = np.clip(cv2.distanceTransform(sel, cv2.DIST_L2, 3) / K, 0, 1)
-    a = a[..., None]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
 
 
 def soften(img, r, sigma, m):
@@ -862,41 +779,6 @@ def knot(img, r, centre, radii, dark, tint, rings, m):
     a = fade[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
-
-
-def stud(img, r, centre, radius, tone, slot, m):
-    """Lays the round head of a screw or nail at `centre` (fractions of r),
-    `radius` single-size pixels: the ground's colour scaled to `tone`, lit
-    from the upper left (a highlight there, darker to the lower right), a
-    slot across it at `slot` degrees (None for a plain nail head) and a soft
-    contact shadow below and right of it. The ground's fine grain is laid
-    back over the head, so it carries the photograph's own noise."""
-    h, w = r.height, r.width
-    yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    cx, cy, rad = centre[0] * w, centre[1] * h, radius * K
-    dx, dy = (xx - cx) / rad, (yy - cy) / rad
-    d = np.hypot(dx, dy)
-    old = img[r.y0:r.y1, r.x0:r.x1].copy()
-    fine = old - cv2.GaussianBlur(old, (0, 0), K)
-    ground = cv2.GaussianBlur(old, (0, 0), 3 * K)
-    # the shadow: the head's disc moved down-right and blurred
-    sd = np.hypot(dx - 0.5, dy - 0.3)
-    shadow = 1.0 - 0.55 * np.clip(1.35 - sd, 0, 1) ** 0.6
-    shadow = cv2.GaussianBlur(shadow, (0, 0), 0.6 * K)
-    inside = np.clip((1.0 - d) * rad + 0.5, 0, 1)
-    # a domed head: lighter towards the light, darker away from it
-    light = 1.0 + 0.55 * np.clip(-(dx + dy) / 1.41, -1, 1) * np.sqrt(np.clip(1 - d * d, 0, 1))
-    light += 0.9 * np.exp(-(((dx + 0.35) ** 2 + (dy + 0.38) ** 2) / 0.05))
-    head = ground.mean(axis=(0, 1)) * tone * light[..., None]
-    if slot is not None:
-        t = np.radians(slot)
-        across = np.abs(-dx * np.sin(t) + dy * np.cos(t))
-        groove = np.exp(-(across * rad / (0.5 * K)) ** 2) * (d < 0.8)
-        head *= (1.0 - 0.55 * groove)[..., None]
-    new = old * shadow[..., None]
-    new = new * (1 - inside[..., None]) + (head + 0.6 * fine) * inside[..., None]
-    a = (m > 0).astype(np.float64)[..., None]
-    img[r.y0:r.y1, r.x0:r.x1] = np.clip(old * (1 - a) + new * a, 0, 255)
 
 
 def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):

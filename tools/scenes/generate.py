@@ -244,9 +244,9 @@ def apply_edit(work, diff, edit, whole):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
-                  "hollow": ed.hollow, "bend": ed.bend, "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
+                  "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "stud": ed.stud, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
+                  "knot": ed.knot, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
