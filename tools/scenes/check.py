@@ -12,8 +12,10 @@ rectangle enough pixels differ by 48 or more in some channel (see
 scenelib.MIN_STRONG). Then each marker ring is laid over the click-set
 picture where the game shows it and the colour distance between the ring's
 pixels and the scene pixels beneath is measured: a ring that sinks into its
-picture fails. Exits non-zero on any fault."""
+picture fails. Last, no picture's bytes may spell a word the package lint
+calls misspelt. Exits non-zero on any fault."""
 
+import re
 import sys
 from pathlib import Path
 
@@ -167,6 +169,34 @@ def check_rings(diffs, scale):
     return faults
 
 
+# The pictures are compiled into the program, and the package's lint reads
+# the program's printable strings for misspelt words: a run of JPEG bytes
+# that happens to spell one ("WTh") fails the package. The same reading as
+# the lint's: printable runs of four or more bytes, split at white space,
+# brackets and parentheses dropped, trailing punctuation stripped, short
+# all-capital words let through, the rest looked up in lower case.
+SPELLING = Path("/usr/share/lintian/data/spelling/corrections")
+
+
+def misspellings(paths):
+    if not SPELLING.exists():
+        print(f"spelling: {SPELLING} missing (lintian not installed), not checked")
+        return []
+    wrong = set()
+    for line in SPELLING.read_text(encoding="utf-8").splitlines():
+        if "||" in line and not line.startswith("#"):
+            wrong.add(line.split("||")[0].strip())
+    faults = []
+    for path in paths:
+        for run in re.findall(rb"[\x20-\x7e\t]{4,}", path.read_bytes()):
+            text = re.sub(rb"[\[\]]|\((?!s\))|(?<!\(s)\)", b"", run).decode("ascii")
+            for word in text.split():
+                word = re.sub(r"[.,;:?!]+$", "", word)
+                if word and not re.fullmatch(r"[A-Z]{1,5}", word) and word.lower() in wrong:
+                    faults.append(f"{path.name}: the bytes spell {word!r}, which the package lint calls misspelt; nudge an edit")
+    return faults
+
+
 def main():
     diffs = sl.read_differences()
     faults = []
@@ -174,6 +204,7 @@ def main():
         for level in range(1, 6):
             faults += [f"level {level}: {x}" for x in check_level(level, [d for d in diffs if d.level == level], scale)]
         faults += check_rings(diffs, scale)
+    faults += misspellings(sorted(sl.SCENE_DIR.glob("*.jpg")))
     if faults:
         print("FAIL\n  " + "\n  ".join(faults))
         return 1

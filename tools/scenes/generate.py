@@ -179,13 +179,13 @@ EDITS = {
                            ("recolour", (-25, (50, 40, 0.05), 1.4, 0.8), ("box", (0.1, 0.42), (0.57, 1.0)))])),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the dark rind of the lime slice at the top", "a round notch cut out of it: the light box shows through",
-                ("notch", ((1.1, 0.52), 8.5, (253, 253, 252), 0.5), FULL)),
+                ("notch", ((1.1, 0.52), 8.9, (253, 253, 252), 0.5), FULL)),
     "Image56": ("reference", "the lime slice's rind against the light box", "bulging out into the white gap",
                 ("warp", ((4.0, 0), 0.0, (0.5, 0.5), 0.8, (0.75, 0.5)), RECT)),
     "Image57": ("click", "a point of the grapefruit's white star", "much longer: a white split runs on down between the segments",
                 ("split", ((0.54, -0.1), 91, 16.8, 8.5, (253, 253, 252)), FULL)),
     "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
-                ("warp", ((0, 0), -0.41, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
+                ("warp", ((0, 0), -0.415, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: both end well above the lemon's core, pale pulp below them",
                 ("trim", ([(0.36, -0.1, 0.15, 0.3), (0.78, -0.2, 0.26, 0.55)], 165, False, 2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
