@@ -238,6 +238,31 @@ def _cool(img, box):
     return out
 
 
+def _dark(img, box):
+    """A mask over the whole picture of the largest dark thing inside `box`
+    (working pixels): a seed in pale pulp, told from the pulp by a
+    threshold on lightness found by Otsu's method inside the box; holes are
+    filled, the outline is kept inside the ellipse inscribed in the box and
+    widened by one working pixel to take the seed's soft rim."""
+    x0, y0, x1, y1 = box
+    lum = _u8(img[y0:y1, x0:x1].mean(axis=2))
+    _, fg = cv2.threshold(lum, 0, 255, cv2.THRESH_BINARY_INV + cv2.THRESH_OTSU)
+    n, labels, stats, _ = cv2.connectedComponentsWithStats(fg)
+    if n > 1:
+        fg = np.where(labels == 1 + int(np.argmax(stats[1:, cv2.CC_STAT_AREA])), 255, 0).astype(np.uint8)
+    contours, _ = cv2.findContours(fg, cv2.RETR_EXTERNAL, cv2.CHAIN_APPROX_NONE)
+    cv2.drawContours(fg, contours, -1, 255, -1)
+    # a seed is rounded: the outline is kept inside the ellipse inscribed
+    # in the box and smoothed, so no square corner of the threshold stays
+    oval = np.zeros_like(fg)
+    cv2.ellipse(oval, ((x1 - x0) // 2, (y1 - y0) // 2), ((x1 - x0) // 2, (y1 - y0) // 2), 0, 0, 360, 255, -1)
+    fg = cv2.dilate(np.minimum(fg, oval), np.ones((3, 3), np.uint8))
+    fg = np.where(cv2.GaussianBlur(fg.astype(np.float32), (0, 0), K) >= 128, 255, 0).astype(np.uint8)
+    out = np.zeros(img.shape[:2], np.uint8)
+    out[y0:y1, x0:x1] = fg
+    return out
+
+
 def _carry(img, r, pic, b, fx, fy, scale, angle):
     """Carries the box b (working pixels of `pic`) to the point (fx, fy) of
     r, scaled `scale` times and turned `angle` degrees anticlockwise about
@@ -273,7 +298,8 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     cut=False before the area, the object is the ellipse inscribed in the
     box instead (for a small oval thing, a pip or a bead, where GrabCut has
     too few pixels to learn from); with cut="cool", the largest blue-grey
-    thing in the box (a coil of rope on warm wood). With `source` = (picture, (ox, oy)),
+    thing in the box (a coil of rope on warm wood); with cut="dark", the
+    largest dark thing in it (a seed in pale pulp). With `source` = (picture, (ox, oy)),
     the object is taken from that picture instead: the whole photograph at
     the working scale, with the working picture's top-left corner at (ox, oy)
     in it, so `box` may lie outside the crop (an object the player cannot
@@ -283,6 +309,8 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     if cut and cut[0] == "cool":
         mask = _cool(pic, b)
+    elif cut and cut[0] == "dark":
+        mask = _dark(pic, b)
     elif not cut or cut[0]:
         mask = _cut(pic, b)
     else:
