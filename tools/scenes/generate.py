@@ -187,10 +187,10 @@ EDITS = {
     "Image57": ("click", "a point of the grapefruit's white star", "a dark seed lying in it, from a lemon slice the picture leaves out",
                 ("steps", [("place_far", ((-80, 315, -70, 331), 0.5, 0.44, 1.25, 8, 0.6, "dark"), oval(radii=(0.45, 0.48))),
                            ("recolour", (0, (35, 40, 0.2, 0.8), 1.1, 0.45), oval(radii=(0.45, 0.48)))])),
-    "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
-                ("warp", ((0, 0), -0.415, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
+    "Image58": ("reference", "the white star at the orange's centre", "taken away: pulp from the orange's own segments where it was",
+                ("cover", (26, 0, 200, 1.2), RECT)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: both end well above the lemon's core, pale pulp below them",
-                ("trim", ([(0.36, -0.1, 0.15, 0.3), (0.78, -0.2, 0.26, 0.55)], 165, False, 2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
+                ("trim", ([(0.42, 0.0, 0.16, 0.32), (0.8, 0.0, 0.19, 0.36)], 165, True, 1.5), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
 
 
