@@ -35,6 +35,9 @@ a seam:
   behind, along the membrane between them;
 - notch: a round piece cut out of a slice's rim, the light box showing
   through where it was;
+- seed: a seed taken from the pale pulp it lies in, by its darkness, so
+  its own soft outline comes along and the pulp stays behind, and laid on
+  new ground (a lime's flesh, a white star);
 - trim: a dark thing (seeds) cut back to shorter rounded ends, the ground
   where the rest lay made up by inpainting;
 - cloudlet: a piece of dense cloud squeezed into a small puff's outline and
@@ -238,31 +241,6 @@ def _cool(img, box):
     return out
 
 
-def _dark(img, box):
-    """A mask over the whole picture of the largest dark thing inside `box`
-    (working pixels): a seed in pale pulp, told from the pulp by a
-    threshold on lightness found by Otsu's method inside the box; holes are
-    filled, the outline is kept inside the ellipse inscribed in the box and
-    widened by one working pixel to take the seed's soft rim."""
-    x0, y0, x1, y1 = box
-    lum = _u8(img[y0:y1, x0:x1].mean(axis=2))
-    _, fg = cv2.threshold(lum, 0, 255, cv2.THRESH_BINARY_INV + cv2.THRESH_OTSU)
-    n, labels, stats, _ = cv2.connectedComponentsWithStats(fg)
-    if n > 1:
-        fg = np.where(labels == 1 + int(np.argmax(stats[1:, cv2.CC_STAT_AREA])), 255, 0).astype(np.uint8)
-    contours, _ = cv2.findContours(fg, cv2.RETR_EXTERNAL, cv2.CHAIN_APPROX_NONE)
-    cv2.drawContours(fg, contours, -1, 255, -1)
-    # a seed is rounded: the outline is kept inside the ellipse inscribed
-    # in the box and smoothed, so no square corner of the threshold stays
-    oval = np.zeros_like(fg)
-    cv2.ellipse(oval, ((x1 - x0) // 2, (y1 - y0) // 2), ((x1 - x0) // 2, (y1 - y0) // 2), 0, 0, 360, 255, -1)
-    fg = cv2.dilate(np.minimum(fg, oval), np.ones((3, 3), np.uint8))
-    fg = np.where(cv2.GaussianBlur(fg.astype(np.float32), (0, 0), K) >= 128, 255, 0).astype(np.uint8)
-    out = np.zeros(img.shape[:2], np.uint8)
-    out[y0:y1, x0:x1] = fg
-    return out
-
-
 def _carry(img, r, pic, b, fx, fy, scale, angle):
     """Carries the box b (working pixels of `pic`) to the point (fx, fy) of
     r, scaled `scale` times and turned `angle` degrees anticlockwise about
@@ -298,8 +276,7 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     cut=False before the area, the object is the ellipse inscribed in the
     box instead (for a small oval thing, a pip or a bead, where GrabCut has
     too few pixels to learn from); with cut="cool", the largest blue-grey
-    thing in the box (a coil of rope on warm wood); with cut="dark", the
-    largest dark thing in it (a seed in pale pulp). With `source` = (picture, (ox, oy)),
+    thing in the box (a coil of rope on warm wood). With `source` = (picture, (ox, oy)),
     the object is taken from that picture instead: the whole photograph at
     the working scale, with the working picture's top-left corner at (ox, oy)
     in it, so `box` may lie outside the crop (an object the player cannot
@@ -309,8 +286,6 @@ def place(img, r, box, fx, fy, scale, angle, keep, *cut_and_area, source=None):
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     if cut and cut[0] == "cool":
         mask = _cool(pic, b)
-    elif cut and cut[0] == "dark":
-        mask = _dark(pic, b)
     elif not cut or cut[0]:
         mask = _cut(pic, b)
     else:
@@ -906,3 +881,36 @@ def fade(img, r, m):
     reconstruction, as remove does with smooth, so the sky's haze and the
     cable through the lamp carry on across it without a copied patch."""
     remove(img, r, m, smooth=True)
+
+
+def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
+    """Lays a seed found inside `box` (left, top, right, bottom, single-size
+    pixels; in `source` as for place) on new ground, centred at the point
+    (fx, fy) of r, scaled and turned as place does it. The seed is told
+    from the pale pulp it lay in by its darkness, so its opacity follows
+    the photograph's own soft outline and none of that pulp comes along:
+    its colours are carried on past its rim (normalised convolution), so
+    the rim shows no ring of the old pulp, and laid over the ground by that
+    opacity, darkened to `value` of their lightness. Only what lay inside
+    the ellipse inscribed in the box is taken."""
+    pic, (ox, oy) = (img, (0, 0)) if source is None else source
+    b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
+    M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
+    oval = np.zeros(pic.shape[:2], np.uint8)
+    cv2.ellipse(oval, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2), 0, 0, 360, 255, -1)
+    inside = cv2.warpAffine(oval, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1] / 255.0
+    # the pulp's and the seed's lightness, from the box and the pulp round it
+    pad = 4 * K
+    lum = pic[max(0, b[1] - pad):b[3] + pad, max(0, b[0] - pad):b[2] + pad].mean(axis=2)
+    pulp, core = np.percentile(lum, 85), np.percentile(lum, 3)
+    t = np.clip((pulp - piece.mean(axis=2)) / max(pulp - core, 1.0) * 1.3 - 0.15, 0, 1)
+    a = t * t * (3 - 2 * t) * inside
+    w = (a > 0.8).astype(np.float32)
+    if not w.any():
+        raise ValueError("no seed in the box")
+    num = cv2.GaussianBlur((piece * w[..., None]).astype(np.float32), (0, 0), 1.5 * K)
+    den = cv2.GaussianBlur(w, (0, 0), 1.5 * K)[..., None]
+    body = np.where(w[..., None] > 0, piece, num / np.maximum(den, 1e-6)) * value
+    a = (a * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1))[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(body, 0, 255) * a

@@ -179,14 +179,11 @@ EDITS = {
                            ("recolour", (-25, (50, 40, 0.05), 1.4, 0.8), ("box", (0.1, 0.42), (0.57, 1.0)))])),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("click", "the top lime slice, just inside its dark rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
-                ("steps", [("place_far", ((-92, 311, -84, 331), 0.28, 0.5, 1.0, 7.8, 0.6, "dark"), oval(radii=(0.48, 0.48))),
-                           ("recolour", (0, (25, 30, 0.3, 0.7), 1.1, 0.6), oval(radii=(0.48, 0.48)))])),
+                ("seed_far", ((-91, 312, -80, 331), 0.38, 0.45, 0.95, 98, 0.7), oval(radii=(0.48, 0.48)))),
     "Image56": ("reference", "the lime slice at the left, by its rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
-                ("steps", [("place_far", ((-92, 311, -84, 331), 0.2, 0.5, 1.1, -12, 0.6, "dark"), oval(radii=(0.48, 0.48))),
-                           ("recolour", (0, (25, 30, 0.3, 0.7), 1.1, 0.6), oval(radii=(0.48, 0.48)))])),
+                ("seed_far", ((-91, 312, -80, 331), 0.22, 0.5, 0.95, -12, 0.8), oval(radii=(0.48, 0.48)))),
     "Image57": ("click", "a point of the grapefruit's white star", "a dark seed lying in it, from a lemon slice the picture leaves out",
-                ("steps", [("place_far", ((-80, 315, -70, 331), 0.5, 0.44, 1.25, 8, 0.6, "dark"), oval(radii=(0.45, 0.48))),
-                           ("recolour", (0, (35, 40, 0.2, 0.8), 1.1, 0.45), oval(radii=(0.45, 0.48)))])),
+                ("seed_far", ((-91, 312, -80, 331), 0.46, 0.5, (0.68, 0.8), -2, 0.6), RECT)),
     "Image58": ("reference", "the white star at the orange's centre", "taken away: pulp from the orange's own segments where it was",
                 ("cover", (26, 0, 200, 1.2), RECT)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: both end well above the lemon's core, pale pulp below them",
@@ -249,7 +246,7 @@ def apply_edit(work, diff, edit, whole):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
+                  "knot": ed.knot, "seed": ed.seed, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
