@@ -151,16 +151,17 @@ EDITS = {
                 ("steps", [("warp", ((0, -7), 0.0, (0.5, 0.5), 0.7, (0.5, 0.7)), RECT),
                            ("warp", ((1.5, -6), 0.0, (0.5, 0.5), 0.7, (0.68, 0.55)), RECT)])),
     "Image32": ("reference", "the plank left of the lower dog", "a big dark knot in it, the grain bowing round it",
-                ("steps", [("knot", ((0.5, 0.45), (0.34, 0.16), 0.5, (1.0, 0.86, 0.72), 2), RECT),
-                           ("soften", (1.2,), oval(centre=(0.5, 0.45), radii=(0.5, 0.36)))])),
+                ("steps", [("knot", ((0.5, 0.45), (0.34, 0.16), 0.55, (1.0, 0.86, 0.72), 2, 0.14, 3.0), RECT),
+                           ("soften", (0.5,), oval(centre=(0.5, 0.45), radii=(0.5, 0.36)))])),
     "Image33": ("click", "the lower tip of the hook by the lower dog's paw", "turned down and longer: it hangs across the dark gap onto the plank below instead of curling left",
-                ("swing", (25, (143.8, 302.2), 40, (2.2, 4.0)), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+                ("steps", [("snip", (25, 1.5), FULL),
+                           ("rod", ([(148, 299), (145, 302), (142.5, 304.25), (141, 307), (140.25, 311), (140.25, 320), (140.5, 325.2)],
+                                    3.4, (224, 225, 228), 0.25, 0.35, (150, 156, 140)), FULL)])),
     "Image34": ("reference", "the upper dog's ear against the post", "fuller: a lock of its curls, in shade, reaches out over the towel to the post",
                 ("steps", [("clone", (-10, 2), ("lumpy", (0.64, 0.54), (0.34, 0.44))),
                            ("recolour", (0, (28, 30, 0.2), 1.1, 0.7), ("lumpy", (0.66, 0.54), (0.32, 0.42)))])),
     "Image35": ("reference", "the white bracket on the pipe", "longer: its pale end reaches out over the grey post",
-                ("steps", [("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0)),
-                           ("recolour", (0, (70, 180, 0.0), 0.35, 1.4), ("box", (0.0, 0.45), (0.38, 1.0)))])),
+                ("extend", (12, 0.03, 1.6, 0.4, (1.06, 0.72, 1.5)), FULL)),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("reference", "the lamp on the cable at the top right", "switched off: only its dark housing on the cable",
                 ("steps", [("fade", (), oval(centre=(0.7, 0.63), radii=(0.34, 0.34))),
@@ -246,7 +247,8 @@ def apply_edit(work, diff, edit, whole):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
+                  "knot": ed.knot, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet,
+                  "lock": ed.lock, "rod": ed.rod, "extend": ed.extend}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
