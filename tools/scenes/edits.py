@@ -27,6 +27,14 @@ a seam:
   row of the banded ground behind it filled from its two sides;
 - swing: the same part laid back turned about the point where it leaves
   the area, and lengthened;
+- rod: a thin round metal rod (a hook's tip) drawn solid along a smooth
+  curve, carrying on the one photographed where it leaves the area;
+- extend: a level bar (a bracket) lengthened from its own pixels further
+  along, with a per-row offset so it meets the bar beyond the area without
+  a seam, ending in a rounded, softened end;
+- lock: a lock of curly fur, the animal's own fur carried into an outline
+  made of rounded curls, each lit on top and shaded below, growing out of
+  the fur under it;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
   rectangle's border;
 - recolour: hue, saturation and value turned with vectorised HSV conversions
@@ -49,7 +57,7 @@ a seam:
   photograph's focus and keeping the picture's grain, with a rippled
   reflection when it stands in lit water.
 
-knot and silhouette shade a shape into the photograph rather than
+knot, rod and silhouette shade a shape into the photograph rather than
 bring one from it: they are for hotspots where no crop puts a photographed
 object, and each keeps the photograph's own grain, focus and light.
 
@@ -894,41 +902,82 @@ def fade(img, r, m):
 
 def _lobes(r, lobes, soft):
     """An anti-aliased mask over r (0..1) of the union of ellipses `lobes`,
-    each (cx, cy, rx, ry) in fractions of r, drawn four times finer and
-    softened by `soft` single-size pixels."""
+    each (cx, cy, rx, ry) in fractions of r, optionally turned by a fifth
+    value (degrees, anticlockwise), drawn four times finer and softened by
+    `soft` single-size pixels."""
     h, w = r.height, r.width
     s = 4
     shape = np.zeros((h * s, w * s), np.uint8)
-    for cx, cy, rx, ry in lobes:
+    for cx, cy, rx, ry, *turn in lobes:
         cv2.ellipse(shape, (int(cx * w * s), int(cy * h * s)), (max(1, int(rx * w * s)), max(1, int(ry * h * s))),
-                    0, 0, 360, 255, -1, cv2.LINE_AA)
+                    -turn[0] if turn else 0, 0, 360, 255, -1, cv2.LINE_AA)
     a = cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
     if soft:
         a = cv2.GaussianBlur(a, (0, 0), soft * K)
     return np.clip(a, 0, 1)
 
 
-def lock(img, r, box, fx, fy, scale, angle, lobes, soft, tone, light, m):
+def _curls(r, lobes, strength):
+    """Per pixel of r, the shading of the curls `lobes` (as for _lobes; a
+    later one lies over an earlier one): each is lit on top and shaded along
+    its lower rim by `strength`, so it reads as a rounded curl."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    shade = np.ones((h, w))
+    for cx, cy, rx, ry, *turn in lobes:
+        t = np.radians(turn[0] if turn else 0)
+        ux, uy = xx - cx * w, yy - cy * h
+        nx = (ux * np.cos(t) - uy * np.sin(t)) / (rx * w)
+        ny = (ux * np.sin(t) + uy * np.cos(t)) / (ry * h)
+        rho = np.hypot(nx, ny)
+        here = np.clip(1.0 - 0.6 * ny, 0.4, 1.6) * strength
+        curl = 1.0 + 0.5 * here * np.clip(-ny, 0, 1) * (rho < 0.8) - here * np.clip((rho - 0.55) / 0.45, 0, 1) * np.clip(0.3 + ny, 0, 1)
+        shade = np.where(rho < 1.0, curl, shade)
+    return shade
+
+
+def lock(img, r, box, fx, fy, scale, angle, lobes, soft, tone, light, *curl_and_area):
     """Lays a lock of curly fur over the area: the fur inside `box` (left,
     top, right, bottom, single-size pixels) is carried to the point (fx, fy)
     of r, scaled and turned as place does it, and laid only inside the
     lock's outline, the union of `lobes` (ellipses (cx, cy, rx, ry) in
     fractions of r, one for each curl's rounded end), so the outline is
     made of curls and the fur's own strands run through it. The outline is
-    softened by `soft` single-size pixels, as the photograph's focus is;
-    the fur's colours are scaled by `tone` (R, G, B factors) to the fur it
-    grows from, and its lightness runs from light[0] at the lock's top to
-    light[1] at its base, as a lock lit from above. Where its base lies over
-    the animal's own fur, it merges into it without an edge."""
+    softened by `soft` single-size pixels, as the photograph's focus is,
+    and the fur a little less. `tone` = (colour, contrast): the fur is
+    given the mean colour (RGB) of the fur it grows from, its strands and
+    shadows scaled by `contrast`, and its lightness runs from light[0] at
+    the lock's top to light[1] at its base, as a lock lit from above; a
+    third value fades the lock out over that many single-size pixels at its
+    base where warm fur lies under it, so that it grows out of the animal's
+    own fur without an edge. An optional strength before the area shades each lobe as a
+    rounded curl, lit on top and darker along its lower rim (see _curls)."""
+    *curl, m = curl_and_area
     b = [int(round(v * K)) for v in box]
     _, _, piece = _carry(img, r, img, b, fx, fy, scale, angle)
+    if soft:
+        piece = cv2.GaussianBlur(piece, (0, 0), 0.6 * soft * K)
     a = _lobes(r, lobes, soft)
     rows = np.nonzero((a > 0.5).any(axis=1))[0]
     if not rows.size:
         raise ValueError("empty lock")
+    colour, contrast = tone
+    sel = a > 0.5
+    mean = piece[sel].mean(axis=0)
+    new = np.asarray(colour, np.float64) + (piece - mean) * contrast
     t = np.clip((np.arange(r.height) - rows[0]) / max(1, rows[-1] - rows[0]), 0, 1)
     gain = (light[0] + (light[1] - light[0]) * t * t * (3 - 2 * t))[:, None, None]
-    new = np.clip(piece * np.asarray(tone, np.float64) * gain, 0, 255)
+    if curl:
+        gain = gain * cv2.GaussianBlur(_curls(r, lobes, curl[0]), (0, 0), 0.5 * K)[..., None]
+    new = np.clip(new * gain, 0, 255)
+    if len(light) > 2:
+        # the lock grows out of the fur: over its lowest light[2] single-size
+        # pixels it fades into the fur under it (warm, where the ground
+        # behind is grey), never into the ground
+        old = img[r.y0:r.y1, r.x0:r.x1]
+        fur = np.clip((old[..., 0] - old[..., 2] - 15) / 20, 0, 1)
+        fade = np.clip((rows[-1] - np.arange(r.height)) / (light[2] * K), 0, 1)[:, None]
+        a = a * (1 - (1 - fade) * fur)
     inside = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
     a = (a * inside)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
