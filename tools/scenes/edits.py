@@ -949,8 +949,8 @@ def lock(img, r, box, fx, fy, scale, angle, lobes, soft, tone, light, *curl_and_
     shadows scaled by `contrast`, and its lightness runs from light[0] at
     the lock's top to light[1] at its base, as a lock lit from above; a
     third value fades the lock out over that many single-size pixels at its
-    base where warm fur lies under it, so that it grows out of the animal's
-    own fur without an edge. An optional strength before the area shades each lobe as a
+    base (which should lie over the animal's fur), so that it grows out of
+    that fur without an edge. An optional strength before the area shades each lobe as a
     rounded curl, lit on top and darker along its lower rim (see _curls)."""
     *curl, m = curl_and_area
     b = [int(round(v * K)) for v in box]
@@ -971,13 +971,9 @@ def lock(img, r, box, fx, fy, scale, angle, lobes, soft, tone, light, *curl_and_
         gain = gain * cv2.GaussianBlur(_curls(r, lobes, curl[0]), (0, 0), 0.5 * K)[..., None]
     new = np.clip(new * gain, 0, 255)
     if len(light) > 2:
-        # the lock grows out of the fur: over its lowest light[2] single-size
-        # pixels it fades into the fur under it (warm, where the ground
-        # behind is grey), never into the ground
-        old = img[r.y0:r.y1, r.x0:r.x1]
-        fur = np.clip((old[..., 0] - old[..., 2] - 15) / 20, 0, 1)
-        fade = np.clip((rows[-1] - np.arange(r.height)) / (light[2] * K), 0, 1)[:, None]
-        a = a * (1 - (1 - fade) * fur)
+        # the lock grows out of the fur: it fades out over its lowest
+        # light[2] single-size pixels, which lie over the fur
+        a = a * np.clip((rows[-1] - np.arange(r.height)) / (light[2] * K), 0, 1)[:, None]
     inside = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
     a = (a * inside)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
