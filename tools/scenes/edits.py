@@ -769,7 +769,7 @@ def knot(img, r, centre, radii, dark, tint, rings, *grain_and_area):
     d, dx, dy = _ellipse_distance(r, centre, radii)
     # a knot is never a true ellipse: a few gentle bulges round its outline
     theta = np.arctan2(dy, dx)
-    d = d / (1.0 + 0.09 * np.sin(3 * theta + 1.0) + 0.05 * np.sin(5 * theta + 2.3))
+    d = d / (1.0 + 0.06 * np.sin(3 * theta + 2.6) + 0.05 * np.sin(5 * theta + 2.3))
     # the push fades to nothing before the area's outline
     room = cv2.distanceTransform(m, cv2.DIST_L2, 3) / (3 * K)
     fade = np.clip(room, 0, 1)
@@ -777,13 +777,15 @@ def knot(img, r, centre, radii, dark, tint, rings, *grain_and_area):
     sx = (r.x0 + (dx + centre[0] * r.width) - dx * 0.55 * pull - 0.5).astype(np.float32)
     sy = (r.y0 + (dy + centre[1] * r.height) - dy * 0.55 * pull - 0.5).astype(np.float32)
     bent = cv2.remap(img.astype(np.float32), sx, sy, cv2.INTER_CUBIC, borderMode=cv2.BORDER_REFLECT).astype(np.float64)
-    grain_lines = 1.0
+    grain_lines = around = 1.0
     if grain:
         # lighter and darker lines along the bowed grain (the rows of the
-        # ground the bent wood was taken from), wavering a little
+        # ground the bent wood was taken from), wavering a little; fainter
+        # in the wood round the knot, where they bow round it and die away
         period = grain[1] * K if len(grain) > 1 else 3 * K
         phase = 2 * np.pi * (sy - r.y0) / period + 1.3 * np.sin(dx / (5.0 * K) + 0.8)
         grain_lines = 1.0 + grain[0] * np.cos(phase)
+        around = 1.0 + 0.45 * grain[0] * np.cos(phase) * np.clip((2.2 - d) / 1.2, 0, 1) * fade
     # the ellipse in working pixels along its smaller radius, for anti-aliasing
     px = min(radii[0] * r.width, radii[1] * r.height)
     inside = np.clip((1.0 - d) * px + 0.5, 0, 1)
@@ -792,7 +794,7 @@ def knot(img, r, centre, radii, dark, tint, rings, *grain_and_area):
     core = dark * (1.2 - 0.35 * d) * (1.0 - 0.22 * ring) * grain_lines
     rim = np.exp(-((d - 0.92) * px / 1.4) ** 2)  # a dark line along the outline
     halo = np.clip(1.0 - (d - 1.0) / 0.6, 0, 1) * (d > 1.0)  # the wood just round it a little darker
-    scale = inside * core + (1 - inside) * (1.0 - 0.12 * halo)
+    scale = inside * core + (1 - inside) * (1.0 - 0.12 * halo) * around
     scale = scale * (1.0 - 0.35 * rim)
     tinted = scale[..., None] * (1.0 + (np.asarray(tint, np.float64) - 1.0) * np.clip(inside + 0.4 * halo, 0, 1)[..., None])
     new = np.clip(bent * tinted, 0, 255)
