@@ -154,7 +154,7 @@ EDITS = {
                            (0.66, 0.21, 0.18, 0.09, 20), (0.84, 0.17, 0.1, 0.07, -40)],
                           0.7, ((210, 180, 154), 1.2), (1.02, 0.96, 5), 0.15), RECT)),
     "Image32": ("reference", "the plank left of the lower dog", "a big dark knot in it, the grain bowing round it",
-                ("steps", [("knot", ((0.5, 0.45), (0.36, 0.15), 0.55, (1.0, 0.86, 0.72), 2, 0.2, 3.0), RECT),
+                ("steps", [("knot", ((0.5, 0.45), (0.36, 0.15), 0.55, (1.0, 0.86, 0.72), 2, 0.2, 2.5), RECT),
                            ("soften", (0.5,), oval(centre=(0.5, 0.45), radii=(0.5, 0.36)))])),
     "Image33": ("click", "the lower tip of the hook by the lower dog's paw", "turned down and longer: it hangs across the dark gap onto the plank below instead of curling left",
                 ("steps", [("snip", (25, 1.5), FULL),
