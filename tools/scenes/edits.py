@@ -25,8 +25,6 @@ a seam:
   object goes and the ground beside it keeps its lines;
 - snip: the part of a thin metal thing inside the area taken away, each
   row of the banded ground behind it filled from its two sides;
-- swing: the same part laid back turned about the point where it leaves
-  the area, and lengthened;
 - rod: a thin round metal rod (a hook's tip) drawn solid along a smooth
   curve, carrying on the one photographed where it leaves the area;
 - extend: a level bar (a bracket) lengthened from its own pixels further
@@ -454,37 +452,6 @@ def snip(img, r, lighter, grow, m):
     a = np.maximum(a, hole / 255.0)[..., None] * (m > 0)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + out * a
-
-
-def swing(img, r, lighter, pivot, angle, scale, m):
-    """Swings the part of a thin grey metal object (a hook's tip) inside
-    area m about `pivot` (single-size pixels, where it leaves the area):
-    the part is taken away as snip does, then laid back turned `angle`
-    degrees (negative: clockwise as seen) and lengthened `scale` times, by
-    its own softened outline, over the banded ground. A pair of scales
-    (across, down) stretches the turned part by different amounts along the
-    picture's axes, so a tip turned to hang down grows longer without
-    growing as thick."""
-    before = img.copy()
-    lum = img.mean(axis=2)
-    cool = img[..., 2] - img[..., 0] > -10
-    inner = lum[r.y0:r.y1, r.x0:r.x1][m > 0]
-    obj = np.zeros(img.shape[:2], np.uint8)
-    part = (lum[r.y0:r.y1, r.x0:r.x1] >= np.median(inner) + lighter) & cool[r.y0:r.y1, r.x0:r.x1] & (m > 0)
-    obj[r.y0:r.y1, r.x0:r.x1] = np.where(part, 255, 0)
-    snip(img, r, lighter, 1.5, m)
-    px, py = pivot[0] * K, pivot[1] * K
-    across, down = scale if isinstance(scale, tuple) else (scale, scale)
-    M = cv2.getRotationMatrix2D((px, py), angle, 1.0)
-    # stretched about the pivot after turning
-    M = np.array([[across, 0.0, px * (1 - across)], [0.0, down, py * (1 - down)]]) @ np.vstack([M, [0.0, 0.0, 1.0]])
-    size = (img.shape[1], img.shape[0])
-    moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
-    turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
-    a = cv2.GaussianBlur(turned.astype(np.float32) / 255.0, (0, 0), 0.6)
-    a = (np.clip(a, 0, 1) * (m > 0))[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(moved[r.y0:r.y1, r.x0:r.x1], 0, 255) * a
 
 
 def _bump(n, power, peak=0.5):

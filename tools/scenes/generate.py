@@ -251,7 +251,7 @@ def apply_edit(work, diff, edit, whole):
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
-                  "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
+                  "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
                   "knot": ed.knot, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet,
                   "lock": ed.lock, "rod": ed.rod, "extend": ed.extend}
     if op == "warp":
@@ -411,7 +411,7 @@ def credits(path):
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
         "mirrored, bent or recoloured pieces of the same photograph; on levels 3 and 4",
-        "also a knot, a hook's tip, a window in a stone wall, a sign and a wooden pile shaded into it;",
+        "also a knot, a window in a stone wall, a sign and a wooden pile shaded into it;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
