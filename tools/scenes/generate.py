@@ -148,19 +148,25 @@ EDITS = {
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them, a white pipe on the right
     "Image31": ("click", "the top of the lower dog's head, by the dark post", "a tuft of its curls standing up high in front of the post",
-                ("steps", [("warp", ((0, -7), 0.0, (0.5, 0.5), 0.7, (0.5, 0.7)), RECT),
-                           ("warp", ((1.5, -6), 0.0, (0.5, 0.5), 0.7, (0.68, 0.55)), RECT)])),
+                ("lock", ((108, 190, 124, 215), 0.64, 0.46, 0.8, 0,
+                          [(0.52, 0.88, 0.38, 0.1), (0.32, 0.7, 0.17, 0.09, 20), (0.55, 0.67, 0.21, 0.1), (0.78, 0.65, 0.17, 0.1, -20),
+                           (0.47, 0.52, 0.19, 0.1, 25), (0.7, 0.48, 0.2, 0.11, -20), (0.56, 0.36, 0.2, 0.1, 10), (0.78, 0.32, 0.15, 0.09, -30),
+                           (0.66, 0.21, 0.18, 0.09, 20), (0.84, 0.17, 0.1, 0.07, -40)],
+                          0.7, ((200, 166, 136), 1.3), (1.02, 0.94, 5), 0.15), RECT)),
     "Image32": ("reference", "the plank left of the lower dog", "a big dark knot in it, the grain bowing round it",
-                ("steps", [("knot", ((0.5, 0.45), (0.34, 0.16), 0.5, (1.0, 0.86, 0.72), 2), RECT),
-                           ("soften", (1.2,), oval(centre=(0.5, 0.45), radii=(0.5, 0.36)))])),
+                ("steps", [("knot", ((0.5, 0.45), (0.36, 0.15), 0.55, (1.0, 0.86, 0.72), 2, 0.2, 2.5), RECT),
+                           ("soften", (0.5,), oval(centre=(0.5, 0.45), radii=(0.5, 0.36)))])),
     "Image33": ("click", "the lower tip of the hook by the lower dog's paw", "turned down and longer: it hangs across the dark gap onto the plank below instead of curling left",
-                ("swing", (25, (143.8, 302.2), 40, (2.2, 4.0)), ("rect", (0.5, 0.5), (0.5, 0.5), 0))),
+                ("steps", [("snip", (25, 1.5), FULL),
+                           ("rod", ([(148, 299), (145, 302), (142.5, 304.25), (141, 307), (140.25, 311), (140.25, 320), (140.5, 325.2)],
+                                    3.4, (226, 225, 228), 0.25, 0.35, (150, 156, 140)), FULL)])),
     "Image34": ("reference", "the upper dog's ear against the post", "fuller: a lock of its curls, in shade, reaches out over the towel to the post",
-                ("steps", [("clone", (-10, 2), ("lumpy", (0.64, 0.54), (0.34, 0.44))),
-                           ("recolour", (0, (28, 30, 0.2), 1.1, 0.7), ("lumpy", (0.66, 0.54), (0.32, 0.42)))])),
+                ("lock", ((240, 46, 264, 76), 0.55, 0.45, 0.9, 0,
+                          [(0.45, 0.66, 0.36, 0.12), (0.38, 0.47, 0.18, 0.1, 20), (0.6, 0.44, 0.2, 0.11, -20), (0.5, 0.31, 0.18, 0.09, 10),
+                           (0.7, 0.27, 0.15, 0.085, -30), (0.8, 0.4, 0.13, 0.1, -50)],
+                          0.6, ((92, 62, 44), 1.2), (1.0, 0.9, 5), 0.2), RECT)),
     "Image35": ("reference", "the white bracket on the pipe", "longer: its pale end reaches out over the grey post",
-                ("steps", [("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0)),
-                           ("recolour", (0, (70, 180, 0.0), 0.35, 1.4), ("box", (0.0, 0.45), (0.38, 1.0)))])),
+                ("extend", (12, 0.03, 1.6, 0.4, (1.06, 0.72, 1.5)), FULL)),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("reference", "the lamp on the cable at the top right", "switched off: only its dark housing on the cable",
                 ("steps", [("fade", (), oval(centre=(0.7, 0.63), radii=(0.34, 0.34))),
@@ -245,8 +251,9 @@ def apply_edit(work, diff, edit, whole):
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
-                  "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
+                  "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
+                  "knot": ed.knot, "fade": ed.fade, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet,
+                  "lock": ed.lock, "rod": ed.rod, "extend": ed.extend}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
@@ -361,9 +368,9 @@ def differences_table(diffs, figures, cvd, path):
         "Written by `tools/scenes/generate.py` from its edit table. *Click set* means",
         "the edit is in the click-set picture (the left one, where the player",
         "clicks); *reference* means it is in the reference picture. Every edit",
-        "reworks the photograph's own pixels; the knot, the window, the sign,",
+        "reworks the photograph's own pixels; the knot, the hook's tip, the window, the sign,",
         "the wooden pile and the lamp's housing are shapes shaded into the photograph with its",
-        "own grain, focus and light (`knot` and `silhouette` in `edits.py`).",
+        "own grain, focus and light (`knot`, `rod` and `silhouette` in `edits.py`).",
         "",
         "Measured on the single-size pictures as decoded: *changed* counts the pixels",
         f"that differ by {VISIBLE} or more in some channel, *strong* those that differ by",
