@@ -888,13 +888,14 @@ def fade(img, r, m):
 
 
 def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
-    """Stands a round wooden pile in water: a column centred at `cx` and
-    `half` wide each side (fractions of r's width) from its cut top at `top`
-    down to the waterline at `line` (fractions of r's height), in `colour`
-    (RGB, its lit side), shaded round from the lit left to the dark right,
-    with a paler cut top, a few vertical cracks and a foot wet and darker
-    over `tide` of its height (a tide mark a player sees against the lit
-    water behind it). At
+    """Stands a round wooden pile in water: a column centred at `cx` at its
+    foot and `half` wide each side there (fractions of r's width), from its
+    cut top at `top` down to the waterline at `line` (fractions of r's
+    height), in `colour` (RGB, its lit side). It is shaded round from the
+    lit left to the dark right, leans and narrows a little towards its
+    weathered top, its outline is not quite straight, and it has a paler cut
+    top, a few vertical cracks and a foot wet and darker over `tide` of its
+    height (a tide mark a player sees against the lit water behind it). At
     the waterline a dark line and a bright ripple ring round the foot; below
     it the pile's mirror image, `length` times its height, broken into
     horizontal streaks by the ripples and shifted a little sideways in each,
@@ -902,54 +903,60 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     grain stays in the column and the mirror image; edges are as soft as
     the photograph's focus."""
     h, w = r.height, r.width
+    yt, yl = top * h, line * h
+    hw0 = max(half * w, 1.0)
+
+    def column(yy):
+        """Centre and half width of the column in row yy (working pixels)."""
+        up = np.clip((yl - yy) / max(1.0, yl - yt), 0, 1)
+        wobble = 0.18 * K * (np.sin(yy * 0.9 / K + 0.7) + 0.6 * np.sin(yy * 2.3 / K))
+        return cx * w - 0.35 * K * up + wobble, hw0 * (1 - 0.1 * up)
+
     s = 4  # drawn four times finer, then averaged down
     yy, xx = np.mgrid[0:h * s, 0:w * s] + 0.5
     xx, yy = xx / s, yy / s
-    c, hw = cx * w, max(half * w, 1.0)
-    yt, yl = top * h, line * h
-    u = (xx - c) / hw
-    cap = hw * 0.32  # the cut top seen a little from above
-    body = (np.abs(u) <= 1) & (yy >= yt) & (yy <= yl)
+    c, hw = column(yy)
+    cap = hw0 * 0.3  # the cut top seen a little from above
+    body = (np.abs(xx - c) <= hw) & (yy >= yt) & (yy <= yl)
     body |= ((xx - c) / hw) ** 2 + ((yy - yt) / cap) ** 2 <= 1
     a = cv2.resize(body.astype(np.float64), (w, h), interpolation=cv2.INTER_AREA)
     a = cv2.GaussianBlur(a, (0, 0), 0.3 * K)
     yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    c, hw = column(yy)
     u = np.clip((xx - c) / hw, -1, 1)
     # round: lit from the left and front, in shade on the right
     shade = 0.3 + 0.7 * np.clip(-0.55 * u + 0.85 * np.sqrt(1 - u * u), 0, 1) ** 1.3
-    cracks = 1.0 - 0.12 * (np.cos(u * 9.0 + 1.3) > 0.8)
-    # the lower part, wet from the river, darker, with a sharp tide mark
-    t = np.clip((yy - (yl - tide * (yl - yt))) / K + 0.5, 0, 1)
-    wet = 1.0 - 0.6 * t
+    cracks = 1.0 - 0.14 * (np.cos(u * 9.0 + 1.3 + 0.3 * np.sin(yy / K)) > 0.75)
+    # the lower part, wet from the river, darker and browner, with a sharp tide mark
+    wet = np.clip((yy - (yl - tide * (yl - yt))) / K + 0.5, 0, 1)
+    # the top, weathered darker, with its paler cut face above
+    worn = 1.0 - 0.3 * np.clip(1.0 - (yy - yt - cap) / (1.5 * K), 0, 1) * (yy > yt)
     top_face = np.clip(1.0 - np.abs(yy - yt) / cap, 0, 1) * (np.abs(u) < 1)
     old = img[r.y0:r.y1, r.x0:r.x1]
-    grain = old - cv2.GaussianBlur(old, (0, 0), K)
-    wood = np.asarray(colour, np.float64) * (shade * cracks * wet)[..., None]
-    wood = wood * (1 - (1 - wet)[..., None] * np.array([0.0, 0.35, 0.7]))  # wet wood is browner
-    wood = wood * (1 + 0.25 * top_face[..., None]) + 0.5 * grain
+    # only the finest grain: the water's broad bands must not show through
+    grain = old - cv2.GaussianBlur(old, (0, 0), 0.5 * K)
+    tone = shade * cracks * worn * (1.0 - 0.5 * wet)
+    wood = np.asarray(colour, np.float64) * tone[..., None]
+    wood = wood * (1 - wet[..., None] * np.array([0.0, 0.3, 0.6]))
+    wood = wood * (1 + 0.3 * top_face[..., None]) + 0.5 * grain
     # the mirror image: each row below the line shows the row as far above
     # it, shifted by the ripple it lies on, and streaked
     n = int(round(length * (yl - yt)))
+    il = int(round(yl))
     mirror_a = np.zeros((h, w))
     mirror = np.zeros((h, w, 3))
-    il = int(round(yl))
-    for i in range(min(n, h - il)):
-        src = il - 1 - i
-        if src < 0:
-            break
+    for i in range(min(n, h - il, il)):
         shift = int(round((0.4 + 1.2 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
-        streak = 0.55 + 0.45 * np.cos(i * 1.4 / K)
-        fade = strength * (1 - i / max(1, n)) ** 0.8 * streak
-        mirror_a[il + i] = np.roll(a[src], shift) * fade
-        mirror[il + i] = np.roll(wood[src], shift, axis=0) * 0.8
+        streak = 0.65 + 0.35 * np.cos(i * 1.4 / K)
+        mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.8 * streak
+        mirror[il + i] = np.roll(wood[il - 1 - i], shift, axis=0) * 0.9
     mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
     water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
     # where it meets the water: a dark line, and the light caught by the
     # ripple ring round its foot just below
-    d_line = np.exp(-((yy - yl) / (0.6 * K)) ** 2) * np.clip(1.6 - np.abs(xx - c) / hw, 0, 1)
-    water = water * (1 - 0.5 * d_line[..., None])
-    ring = np.exp(-((np.hypot((xx - c) / (1.7 * hw), (yy - yl - 1.2 * K) / (0.9 * K)) - 1.0) / 0.22) ** 2)
-    ring *= (yy > yl)
+    cl, hl = column(yl)
+    water = water * (1 - 0.5 * np.exp(-((yy - yl) / (0.6 * K)) ** 2) * np.clip(1.6 - np.abs(xx - cl) / hl, 0, 1))[..., None]
+    ring = np.exp(-((np.hypot((xx - cl) / (1.7 * hl), (yy - yl - 1.2 * K) / (0.9 * K)) - 1.0) / 0.22) ** 2) * (yy > yl)
     water = water + (ring * 0.5)[..., None] * (np.asarray(colour, np.float64) * 1.1 - water).clip(0, None)
     new = water * (1 - a[..., None]) + wood * a[..., None]
     soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
