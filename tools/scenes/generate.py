@@ -173,7 +173,7 @@ EDITS = {
                 ("steps", [("silhouette", ([("poly", [(0.02, 0.04), (0.94, 0.04), (0.94, 0.9), (0.02, 0.9)])], (230, 225, 205), 0.2, None, (1, -0.3, 0.1)), FULL),
                            ("silhouette", ([("poly", [(0.14, 0.16), (0.82, 0.16), (0.82, 0.78), (0.14, 0.78)])], (25, 70, 165), 0.2, None, (1, -0.3, 0.1)), FULL)])),
     "Image46": ("reference", "the water in front of the tower's pier", "a lit wooden pile standing in it, dark and wet at its foot, its reflection in the ripples below",
-                ("pile", (0.47, 0.36, 0.04, 0.56, 0.25, (240, 145, 55), 0.85, 1.0), RECT)),
+                ("pile", (0.47, 0.36, 0.04, 0.56, 0.25, (215, 120, 45), 0.85, 1.0), RECT)),
     "Image47": ("reference", "the lit doorway of the river boat", "dark: the light inside is out, only the deck's light on its sill",
                 ("steps", [("relight", (0.22, 0.22), ("box", (0.06, 0.42), (0.62, 1.0), 0)),
                            ("recolour", (-25, (50, 40, 0.05), 1.4, 0.8), ("box", (0.06, 0.42), (0.62, 1.0), 0)),
