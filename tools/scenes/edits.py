@@ -19,8 +19,6 @@ a seam:
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it, or by frequency-selective
   reconstruction where a patch would bring a piece of something back;
-- fade: a light (a lamp's core and its rays) taken away by rebuilding
-  the area from its outline, so the haze and the cable through it carry on;
 - douse: a lamp switched off, glow and all: a stretch of cable between
   lamps laid over it by Poisson cloning into the picture with the lamp's
   measured glow taken off, the glow returning only near the rectangle's
@@ -877,14 +875,6 @@ def drift(img, r, box, fx, fy, scale, angle, level, m, source=None):
     a = (snow * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
-
-
-def fade(img, r, m):
-    """Takes a light away (a lamp's bright core and the star of rays round
-    it): the area is rebuilt from its outline by frequency-selective
-    reconstruction, as remove does with smooth, so the sky's haze and the
-    cable through the lamp carry on across it without a copied patch."""
-    remove(img, r, m, smooth=True)
 
 
 def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):

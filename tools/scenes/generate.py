@@ -247,7 +247,7 @@ def apply_edit(work, diff, edit, whole):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "swing": ed.swing, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "fade": ed.fade, "douse": ed.douse, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
+                  "knot": ed.knot, "douse": ed.douse, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
