@@ -162,7 +162,7 @@ EDITS = {
                 ("steps", [("clone", (14, 0), ("box", (0.0, 0.15), (1.0, 1.0), 0)),
                            ("recolour", (0, (70, 180, 0.0), 0.35, 1.4), ("box", (0.0, 0.45), (0.38, 1.0)))])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
-    "Image43": ("reference", "the lamp on the cable at the top right", "switched off: the cable runs on through where it shone, its glow gone",
+    "Image43": ("reference", "the lamp on the cable at the top right", "switched off: the cable runs on through where it shone, its glow gone but for a faint haze at the right",
                 ("douse", ((0.75, 0.67), -34, -21, 22, 12), RECT)),
     "Image44": ("click", "the tower's lit stone above the lamp at the left", "a dark arched window in it, its stone surround lit by the lamp below",
                 ("steps", [("silhouette", ([("poly", [(0.0, 0.41), (0.0, 0.12), (1.0, 0.12), (1.0, 0.41)]), ("ellipse", (0.5, 0.12), (0.5, 0.09))],
