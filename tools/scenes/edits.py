@@ -19,8 +19,10 @@ a seam:
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it, or by frequency-selective
   reconstruction where a patch would bring a piece of something back;
-- fade: a light (a lamp's core and its rays) taken away by rebuilding
-  the area from its outline, so the haze and the cable through it carry on;
+- douse: a lamp switched off, glow and all: a stretch of cable between
+  lamps laid over it by Poisson cloning into the picture with the lamp's
+  measured glow taken off, the glow returning only near the rectangle's
+  border to meet what lies outside it;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
 - snip: the part of a thin metal thing inside the area taken away, each
@@ -53,9 +55,12 @@ a seam:
   against the light; a lamp bright on a dark girder):
   an anti-aliased shape (`cv2.ellipse`, `cv2.fillPoly`) blurred to the
   photograph's focus and keeping the picture's grain, with a rippled
-  reflection when it stands in lit water.
+  reflection when it stands in lit water;
+- pile: a round wooden pile standing in water, shaded round, wet at its
+  foot, with a ripple ring at the waterline and its mirror image broken up
+  by the ripples below.
 
-knot, rod and silhouette shade a shape into the photograph rather than
+knot, rod, silhouette and pile shade a shape into the photograph rather than
 bring one from it: they are for hotspots where no crop puts a photographed
 object, and each keeps the photograph's own grain, focus and light.
 
@@ -861,14 +866,6 @@ def drift(img, r, box, fx, fy, scale, angle, level, m, source=None):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
 
-def fade(img, r, m):
-    """Takes a light away (a lamp's bright core and the star of rays round
-    it): the area is rebuilt from its outline by frequency-selective
-    reconstruction, as remove does with smooth, so the sky's haze and the
-    cable through the lamp carry on across it without a copied patch."""
-    remove(img, r, m, smooth=True)
-
-
 def _lobes(r, lobes, soft):
     """An anti-aliased mask over r (0..1) of the union of ellipses `lobes`,
     each (cx, cy, rx, ry) in fractions of r, optionally turned by a fifth
@@ -1050,3 +1047,129 @@ def extend(img, r, shift, end, corner, soft, *tone_and_area):
     a = (np.clip(a, 0, 1) * (m > 0))[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(new, 0, 255) * a
+
+
+def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
+    """Stands a round wooden pile in water: a column centred at `cx` at its
+    foot and `half` wide each side there (fractions of r's width), from its
+    cut top at `top` down to the waterline at `line` (fractions of r's
+    height), in `colour` (RGB, its lit side). It is shaded round from the
+    lit left to the dark right, leans and narrows a little towards its
+    weathered top, its outline is not quite straight, and it has a paler cut
+    top, a few vertical cracks and a foot wet and darker over `tide` of its
+    height (a tide mark a player sees against the lit water behind it). At
+    the waterline a dark line and a bright ripple ring round the foot; below
+    it the pile's mirror image, `length` times its height, broken into
+    horizontal streaks by the ripples and shifted a little sideways in each,
+    fading with depth (`strength` 0..1 at the waterline). The picture's own
+    grain stays in the column and the mirror image; edges are as soft as
+    the photograph's focus."""
+    h, w = r.height, r.width
+    yt, yl = top * h, line * h
+    hw0 = max(half * w, 1.0)
+
+    def column(yy):
+        """Centre and half width of the column in row yy (working pixels)."""
+        up = np.clip((yl - yy) / max(1.0, yl - yt), 0, 1)
+        wobble = 0.18 * K * (np.sin(yy * 0.9 / K + 0.7) + 0.6 * np.sin(yy * 2.3 / K))
+        return cx * w - 0.35 * K * up + wobble, hw0 * (1 - 0.1 * up)
+
+    s = 4  # drawn four times finer, then averaged down
+    yy, xx = np.mgrid[0:h * s, 0:w * s] + 0.5
+    xx, yy = xx / s, yy / s
+    c, hw = column(yy)
+    cap = hw0 * 0.3  # the cut top seen a little from above
+    body = (np.abs(xx - c) <= hw) & (yy >= yt) & (yy <= yl)
+    body |= ((xx - c) / hw) ** 2 + ((yy - yt) / cap) ** 2 <= 1
+    a = cv2.resize(body.astype(np.float64), (w, h), interpolation=cv2.INTER_AREA)
+    a = cv2.GaussianBlur(a, (0, 0), 0.3 * K)
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    c, hw = column(yy)
+    u = np.clip((xx - c) / hw, -1, 1)
+    # round: lit from the left and front, in shade on the right
+    shade = 0.3 + 0.7 * np.clip(-0.55 * u + 0.85 * np.sqrt(1 - u * u), 0, 1) ** 1.3
+    cracks = 1.0 - 0.14 * (np.cos(u * 9.0 + 1.3 + 0.3 * np.sin(yy / K)) > 0.75)
+    # the lower part, wet from the river, darker and browner, with a sharp tide mark
+    wet = np.clip((yy - (yl - tide * (yl - yt))) / K + 0.5, 0, 1)
+    # the top, weathered darker, with its paler cut face above
+    worn = 1.0 - 0.3 * np.clip(1.0 - (yy - yt - cap) / (1.5 * K), 0, 1) * (yy > yt)
+    top_face = np.clip(1.0 - np.abs(yy - yt) / cap, 0, 1) * (np.abs(u) < 1)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    # only the finest grain: the water's broad bands must not show through
+    grain = old - cv2.GaussianBlur(old, (0, 0), 0.5 * K)
+    tone = shade * cracks * worn * (1.0 - 0.5 * wet)
+    wood = np.asarray(colour, np.float64) * tone[..., None]
+    wood = wood * (1 - wet[..., None] * np.array([0.0, 0.3, 0.6]))
+    wood = wood * (1 + 0.3 * top_face[..., None]) + 0.5 * grain
+    # the mirror image: each row below the line shows the row as far above
+    # it, shifted by the ripple it lies on, and streaked
+    n = int(round(length * (yl - yt)))
+    il = int(round(yl))
+    mirror_a = np.zeros((h, w))
+    mirror = np.zeros((h, w, 3))
+    for i in range(min(n, h - il, il)):
+        shift = int(round((0.4 + 1.2 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
+        streak = 0.65 + 0.35 * np.cos(i * 1.4 / K)
+        mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.8 * streak
+        mirror[il + i] = np.roll(wood[il - 1 - i], shift, axis=0) * 0.9
+    mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
+    water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
+    # where it meets the water: a dark line, and the light caught by the
+    # ripple ring round its foot just below
+    cl, hl = column(yl)
+    water = water * (1 - 0.5 * np.exp(-((yy - yl) / (0.6 * K)) ** 2) * np.clip(1.6 - np.abs(xx - cl) / hl, 0, 1))[..., None]
+    ring = np.exp(-((np.hypot((xx - cl) / (1.7 * hl), (yy - yl - 1.2 * K) / (0.9 * K)) - 1.0) / 0.22) ** 2) * (yy > yl)
+    water = water + (ring * 0.5)[..., None] * (np.asarray(colour, np.float64) * 1.1 - water).clip(0, None)
+    new = water * (1 - a[..., None]) + wood * a[..., None]
+    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - soft) + np.clip(new, 0, 255) * soft
+
+
+def _glow(img, cx, cy, reach):
+    """A lamp's glow round (cx, cy) as a radial profile (per channel, one
+    value per working pixel of radius): the lower quartile of each ring, so
+    cables and rays crossing it count for little, less the sky's level past
+    `reach` working pixels, never rising outwards and nothing past `reach`."""
+    h, w = img.shape[:2]
+    pad = int(reach) + 20
+    x0, y0 = int(max(0, cx - pad)), int(max(0, cy - pad))
+    x1, y1 = int(min(w, cx + pad)), int(min(h, cy + pad))
+    yy, xx = np.mgrid[y0:y1, x0:x1] + 0.5
+    rho = np.hypot(xx - cx, yy - cy)
+    win = img[y0:y1, x0:x1]
+    prof = np.zeros((pad, 3))
+    for i in range(pad):
+        ring = (rho >= i) & (rho < i + 1.5)
+        prof[i] = np.percentile(win[ring], 25, axis=0) if ring.any() else prof[i - 1]
+    glow = np.clip(prof - prof[int(reach):].mean(axis=0), 0, None)
+    glow = np.minimum.accumulate(glow, axis=0)
+    glow[int(reach):] = 0
+    return glow
+
+
+def douse(img, r, centre, dx, dy, reach, rim, m):
+    """Switches a lamp off, glow and all: the stretch of cable and sky found
+    (dx, dy) single-size pixels away, between two lamps, is laid over area m
+    by Poisson cloning into the picture with the lamp's glow (measured round
+    `centre`, fractions of r, out to `reach` single-size pixels) taken off,
+    so the cables run on through and the sky inside is as dark as away from
+    any lamp. Where the glow reaches past the rectangle it cannot go, so
+    within about `rim` single-size pixels of the area's outline the glow
+    comes back, fading in smoothly to meet the glow outside."""
+    cx, cy = r.x0 + centre[0] * r.width, r.y0 + centre[1] * r.height
+    glow = _glow(img, cx, cy, reach * K)
+    x0, y0, x1, y1 = _context(img, r, 8 * K)
+    yy, xx = np.mgrid[y0:y1, x0:x1] + 0.5
+    rho = np.minimum(np.hypot(xx - cx, yy - cy).astype(int), len(glow) - 1)
+    sx, sy = int(round(dx * K)), int(round(dy * K))
+    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
+        raise ValueError("douse source leaves the picture")
+    piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx].copy()
+    lit = img.copy()
+    _poisson(lit, r, piece, m, 1000)
+    dark = img.copy()
+    dark[y0:y1, x0:x1] -= glow[rho]
+    _poisson(dark, r, piece, m, 1000)
+    back = np.exp(-cv2.distanceTransform(m, cv2.DIST_L2, 3) / (rim * K))[..., None]
+    lit, dark = lit[r.y0:r.y1, r.x0:r.x1], dark[r.y0:r.y1, r.x0:r.x1]
+    _write(img, r, np.clip(dark + (lit - dark) * back, 0, 255), m)
