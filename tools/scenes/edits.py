@@ -19,20 +19,26 @@ a seam:
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it, or by frequency-selective
   reconstruction where a patch would bring a piece of something back;
-- fade: a light (a lamp's core and its rays) taken away by rebuilding
-  the area from its outline, so the haze and the cable through it carry on;
+- douse: a lamp switched off, glow and all: a stretch of cable between
+  lamps laid over it by Poisson cloning into the picture with the lamp's
+  measured glow taken off, the glow returning only near the rectangle's
+  border to meet what lies outside it;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
 - snip: the part of a thin metal thing inside the area taken away, each
   row of the banded ground behind it filled from its two sides;
-- swing: the same part laid back turned about the point where it leaves
-  the area, and lengthened;
+- rod: a thin round metal rod (a hook's tip) drawn solid along a smooth
+  curve, carrying on the one photographed where it leaves the area;
+- extend: a level bar (a bracket) lengthened from its own pixels further
+  along, with a per-row offset so it meets the bar beyond the area without
+  a seam, ending in a rounded, softened end;
+- lock: a lock of curly fur, the animal's own fur carried into an outline
+  made of rounded curls, each lit on top and shaded below, growing out of
+  the fur under it;
 - warp: the piece bent smoothly (`cv2.remap`), fading to nothing at the
   rectangle's border;
 - recolour: hue, saturation and value turned with vectorised HSV conversions
   (`cv2.cvtColor`) on the pixels of one colour range;
-- split: a bright split opened between two segments of a slice lit from
-  behind, along the membrane between them;
 - notch: a round piece cut out of a slice's rim, the light box showing
   through where it was;
 - seed: a seed taken from the pale pulp it lies in, by its darkness, so
@@ -50,9 +56,12 @@ a seam:
   against the light; a lamp bright on a dark girder):
   an anti-aliased shape (`cv2.ellipse`, `cv2.fillPoly`) blurred to the
   photograph's focus and keeping the picture's grain, with a rippled
-  reflection when it stands in lit water.
+  reflection when it stands in lit water;
+- pile: a round wooden pile standing in water, shaded round, wet at its
+  foot, with a ripple ring at the waterline and its mirror image broken up
+  by the ripples below.
 
-knot and silhouette shade a shape into the photograph rather than
+knot, rod, silhouette and pile shade a shape into the photograph rather than
 bring one from it: they are for hotspots where no crop puts a photographed
 object, and each keeps the photograph's own grain, focus and light.
 
@@ -451,37 +460,6 @@ def snip(img, r, lighter, grow, m):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + out * a
 
 
-def swing(img, r, lighter, pivot, angle, scale, m):
-    """Swings the part of a thin grey metal object (a hook's tip) inside
-    area m about `pivot` (single-size pixels, where it leaves the area):
-    the part is taken away as snip does, then laid back turned `angle`
-    degrees (negative: clockwise as seen) and lengthened `scale` times, by
-    its own softened outline, over the banded ground. A pair of scales
-    (across, down) stretches the turned part by different amounts along the
-    picture's axes, so a tip turned to hang down grows longer without
-    growing as thick."""
-    before = img.copy()
-    lum = img.mean(axis=2)
-    cool = img[..., 2] - img[..., 0] > -10
-    inner = lum[r.y0:r.y1, r.x0:r.x1][m > 0]
-    obj = np.zeros(img.shape[:2], np.uint8)
-    part = (lum[r.y0:r.y1, r.x0:r.x1] >= np.median(inner) + lighter) & cool[r.y0:r.y1, r.x0:r.x1] & (m > 0)
-    obj[r.y0:r.y1, r.x0:r.x1] = np.where(part, 255, 0)
-    snip(img, r, lighter, 1.5, m)
-    px, py = pivot[0] * K, pivot[1] * K
-    across, down = scale if isinstance(scale, tuple) else (scale, scale)
-    M = cv2.getRotationMatrix2D((px, py), angle, 1.0)
-    # stretched about the pivot after turning
-    M = np.array([[across, 0.0, px * (1 - across)], [0.0, down, py * (1 - down)]]) @ np.vstack([M, [0.0, 0.0, 1.0]])
-    size = (img.shape[1], img.shape[0])
-    moved = cv2.warpAffine(before.astype(np.float32), M, size, flags=cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
-    turned = cv2.warpAffine(obj, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
-    a = cv2.GaussianBlur(turned.astype(np.float32) / 255.0, (0, 0), 0.6)
-    a = (np.clip(a, 0, 1) * (m > 0))[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(moved[r.y0:r.y1, r.x0:r.x1], 0, 255) * a
-
-
 def _bump(n, power, peak=0.5):
     """0 at both ends of a side of n pixels, 1 at `peak` (a fraction of the
     side), smooth between."""
@@ -541,44 +519,6 @@ def soften(img, r, sigma, m):
     a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
-
-
-def split(img, r, centre, angle, length, width, light, m):
-    """Opens a split between two segments of a slice lit from behind: along
-    the ray from `centre` (fractions of r; it may lie outside r) at `angle`
-    degrees (clockwise from the right), for `length` single-size pixels, the
-    picture takes the colour `light` (the light box's own white, RGB), widest
-    (`width` single-size pixels across) a third of the way out and closing to
-    nothing at both ends. The split's edges are soft over one single-size
-    pixel, and the walls beside it are shaded a little, as a cut edge of
-    pulp is. Only inside area m."""
-    h, w = r.height, r.width
-    yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    dx, dy = (xx - centre[0] * w) / K, (yy - centre[1] * h) / K
-    t = np.radians(angle)
-    along = dx * np.cos(t) + dy * np.sin(t)
-    across = np.abs(-dx * np.sin(t) + dy * np.cos(t))
-    u = np.clip(along / length, 0, 1)
-    half = 0.5 * width * np.sin(np.pi * u ** 0.63) * (along > 0) * (along < length)
-    # the pulp tears unevenly: the width wavers along the split
-    half = half * (1 + 0.2 * np.sin(along * 0.5 + 0.7) + 0.1 * np.sin(along * 1.1 + 2.1))
-    a = np.clip(half + 0.5 - across, 0, 1) * (half > 0.05)
-    rim = np.clip(1 - np.abs(across - half - 0.9), 0, 1) * np.clip(half / 0.3, 0, 1)
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    # only pulp is shaded: where the split runs on from a white gap already
-    # there, the light beside it stays light
-    rim = rim * np.clip((235 - old.mean(axis=2)) / 40, 0, 1)
-    walls = old * (1 - 0.22 * rim[..., None])
-    # the light keeps a little of the picture's grain, as the split's own
-    # torn cells do, so it is no flat colour; clipped, so no edge of the
-    # picture under it shows through as a ghost
-    grain = old - cv2.GaussianBlur(old, (0, 0), K)
-    new = walls * (1 - a[..., None]) + (np.asarray(light, np.float64) + np.clip(0.6 * grain, -4, 4)) * a[..., None]
-    # soft at the area's outline but not at the rectangle's border, where
-    # a half-blended strip would leave specks of the old edge in the white
-    dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_REPLICATE), cv2.DIST_L2, 3)[1:-1, 1:-1]
-    soft = np.clip(dist / K, 0, 1)[..., None]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - soft) + new * soft
 
 
 def notch(img, r, centre, radius, light, lumps, m):
@@ -647,6 +587,39 @@ def trim(img, r, tips, level, smooth, fade, m):
     a = (a * np.clip((h - yy) / (fade * K), 0, 1))[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + filled * a
+
+
+def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
+    """Lays a seed found inside `box` (left, top, right, bottom, single-size
+    pixels; in `source` as for place) on new ground, centred at the point
+    (fx, fy) of r, scaled and turned as place does it. The seed is told
+    from the pale pulp it lay in by its darkness, so its opacity follows
+    the photograph's own soft outline and none of that pulp comes along:
+    its colours are carried on past its rim (normalised convolution), so
+    the rim shows no ring of the old pulp, and laid over the ground by that
+    opacity, darkened to `value` of their lightness. Only what lay inside
+    the ellipse inscribed in the box is taken."""
+    pic, (ox, oy) = (img, (0, 0)) if source is None else source
+    b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
+    M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
+    oval = np.zeros(pic.shape[:2], np.uint8)
+    cv2.ellipse(oval, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2), 0, 0, 360, 255, -1)
+    inside = cv2.warpAffine(oval, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1] / 255.0
+    # the pulp's and the seed's lightness, from the box and the pulp round it
+    pad = 4 * K
+    lum = pic[max(0, b[1] - pad):b[3] + pad, max(0, b[0] - pad):b[2] + pad].mean(axis=2)
+    pulp, core = np.percentile(lum, 85), np.percentile(lum, 3)
+    t = np.clip((pulp - piece.mean(axis=2)) / max(pulp - core, 1.0) * 1.3 - 0.15, 0, 1)
+    a = t * t * (3 - 2 * t) * inside
+    w = (a > 0.8).astype(np.float32)
+    if not w.any():
+        raise ValueError("no seed in the box")
+    num = cv2.GaussianBlur((piece * w[..., None]).astype(np.float32), (0, 0), 1.5 * K)
+    den = cv2.GaussianBlur(w, (0, 0), 1.5 * K)[..., None]
+    body = np.where(w[..., None] > 0, piece, num / np.maximum(den, 1e-6)) * value
+    a = (a * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1))[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(body, 0, 255) * a
 
 
 def downsample(delta):
@@ -749,17 +722,22 @@ def _ellipse_distance(r, centre, radii):
     return np.hypot(dx / (radii[0] * w), dy / (radii[1] * h)), dx, dy
 
 
-def knot(img, r, centre, radii, dark, tint, rings, m):
+def knot(img, r, centre, radii, dark, tint, rings, *grain_and_area):
     """Lays a knot in grained wood: the grain round it is pushed aside so its
     lines bow round the knot (the ground's own pixels, resampled), then the
     inside is darkened to `dark` of its lightness with `tint` (R, G, B
     factors) and a few growth rings, and a darker rim. The wood's grain and
     noise stay in it, since the ground is only scaled, never replaced; the
-    outline is anti-aliased over one working pixel, not blurred."""
+    outline is anti-aliased over one working pixel, not blurred. An optional
+    (grain, period) before the area mask draws lighter and darker lines of
+    that strength (a fraction of the lightness), `period` single-size pixels
+    apart, along the bowed grain through the knot, so the wood's lines run on
+    through the dark and it is no flat blot."""
+    *grain, m = grain_and_area
     d, dx, dy = _ellipse_distance(r, centre, radii)
     # a knot is never a true ellipse: a few gentle bulges round its outline
     theta = np.arctan2(dy, dx)
-    d = d / (1.0 + 0.09 * np.sin(3 * theta + 1.0) + 0.05 * np.sin(5 * theta + 2.3))
+    d = d / (1.0 + 0.06 * np.sin(3 * theta + 2.6) + 0.05 * np.sin(5 * theta + 2.3))
     # the push fades to nothing before the area's outline
     room = cv2.distanceTransform(m, cv2.DIST_L2, 3) / (3 * K)
     fade = np.clip(room, 0, 1)
@@ -767,15 +745,24 @@ def knot(img, r, centre, radii, dark, tint, rings, m):
     sx = (r.x0 + (dx + centre[0] * r.width) - dx * 0.55 * pull - 0.5).astype(np.float32)
     sy = (r.y0 + (dy + centre[1] * r.height) - dy * 0.55 * pull - 0.5).astype(np.float32)
     bent = cv2.remap(img.astype(np.float32), sx, sy, cv2.INTER_CUBIC, borderMode=cv2.BORDER_REFLECT).astype(np.float64)
+    grain_lines = around = 1.0
+    if grain:
+        # lighter and darker lines along the bowed grain (the rows of the
+        # ground the bent wood was taken from), wavering a little; fainter
+        # in the wood round the knot, where they bow round it and die away
+        period = grain[1] * K if len(grain) > 1 else 3 * K
+        phase = 2 * np.pi * (sy - r.y0) / period + 1.3 * np.sin(dx / (5.0 * K) + 0.8)
+        grain_lines = 1.0 + grain[0] * np.cos(phase)
+        around = 1.0 + 0.45 * grain[0] * np.cos(phase) * np.clip((2.2 - d) / 1.2, 0, 1) * fade
     # the ellipse in working pixels along its smaller radius, for anti-aliasing
     px = min(radii[0] * r.width, radii[1] * r.height)
     inside = np.clip((1.0 - d) * px + 0.5, 0, 1)
     ring = 0.5 + 0.5 * np.cos(2 * np.pi * rings * d)
     # lighter heart, darker towards the outline, with growth rings between
-    core = dark * (1.2 - 0.35 * d) * (1.0 - 0.22 * ring)
+    core = dark * (1.2 - 0.35 * d) * (1.0 - 0.22 * ring) * grain_lines
     rim = np.exp(-((d - 0.92) * px / 1.4) ** 2)  # a dark line along the outline
     halo = np.clip(1.0 - (d - 1.0) / 0.6, 0, 1) * (d > 1.0)  # the wood just round it a little darker
-    scale = inside * core + (1 - inside) * (1.0 - 0.12 * halo)
+    scale = inside * core + (1 - inside) * (1.0 - 0.12 * halo) * around
     scale = scale * (1.0 - 0.35 * rim)
     tinted = scale[..., None] * (1.0 + (np.asarray(tint, np.float64) - 1.0) * np.clip(inside + 0.4 * halo, 0, 1)[..., None])
     new = np.clip(bent * tinted, 0, 255)
@@ -875,42 +862,310 @@ def drift(img, r, box, fx, fy, scale, angle, level, m, source=None):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
 
-def fade(img, r, m):
-    """Takes a light away (a lamp's bright core and the star of rays round
-    it): the area is rebuilt from its outline by frequency-selective
-    reconstruction, as remove does with smooth, so the sky's haze and the
-    cable through the lamp carry on across it without a copied patch."""
-    remove(img, r, m, smooth=True)
+def _lobes(r, lobes, soft):
+    """An anti-aliased mask over r (0..1) of the union of ellipses `lobes`,
+    each (cx, cy, rx, ry) in fractions of r, optionally turned by a fifth
+    value (degrees, anticlockwise), drawn four times finer and softened by
+    `soft` single-size pixels."""
+    h, w = r.height, r.width
+    s = 4
+    shape = np.zeros((h * s, w * s), np.uint8)
+    for cx, cy, rx, ry, *turn in lobes:
+        cv2.ellipse(shape, (int(cx * w * s), int(cy * h * s)), (max(1, int(rx * w * s)), max(1, int(ry * h * s))),
+                    -turn[0] if turn else 0, 0, 360, 255, -1, cv2.LINE_AA)
+    a = cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
+    if soft:
+        a = cv2.GaussianBlur(a, (0, 0), soft * K)
+    return np.clip(a, 0, 1)
 
 
-def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
-    """Lays a seed found inside `box` (left, top, right, bottom, single-size
-    pixels; in `source` as for place) on new ground, centred at the point
-    (fx, fy) of r, scaled and turned as place does it. The seed is told
-    from the pale pulp it lay in by its darkness, so its opacity follows
-    the photograph's own soft outline and none of that pulp comes along:
-    its colours are carried on past its rim (normalised convolution), so
-    the rim shows no ring of the old pulp, and laid over the ground by that
-    opacity, darkened to `value` of their lightness. Only what lay inside
-    the ellipse inscribed in the box is taken."""
-    pic, (ox, oy) = (img, (0, 0)) if source is None else source
-    b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
-    M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
-    oval = np.zeros(pic.shape[:2], np.uint8)
-    cv2.ellipse(oval, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2), 0, 0, 360, 255, -1)
-    inside = cv2.warpAffine(oval, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1] / 255.0
-    # the pulp's and the seed's lightness, from the box and the pulp round it
-    pad = 4 * K
-    lum = pic[max(0, b[1] - pad):b[3] + pad, max(0, b[0] - pad):b[2] + pad].mean(axis=2)
-    pulp, core = np.percentile(lum, 85), np.percentile(lum, 3)
-    t = np.clip((pulp - piece.mean(axis=2)) / max(pulp - core, 1.0) * 1.3 - 0.15, 0, 1)
-    a = t * t * (3 - 2 * t) * inside
-    w = (a > 0.8).astype(np.float32)
-    if not w.any():
-        raise ValueError("no seed in the box")
-    num = cv2.GaussianBlur((piece * w[..., None]).astype(np.float32), (0, 0), 1.5 * K)
-    den = cv2.GaussianBlur(w, (0, 0), 1.5 * K)[..., None]
-    body = np.where(w[..., None] > 0, piece, num / np.maximum(den, 1e-6)) * value
-    a = (a * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1))[..., None]
+def _curls(r, lobes, strength):
+    """Per pixel of r, the shading of the curls `lobes` (as for _lobes; a
+    later one lies over an earlier one): each is lit on top and shaded along
+    its lower rim by `strength`, so it reads as a rounded curl."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    shade = np.ones((h, w))
+    for cx, cy, rx, ry, *turn in lobes:
+        t = np.radians(turn[0] if turn else 0)
+        ux, uy = xx - cx * w, yy - cy * h
+        nx = (ux * np.cos(t) - uy * np.sin(t)) / (rx * w)
+        ny = (ux * np.sin(t) + uy * np.cos(t)) / (ry * h)
+        rho = np.hypot(nx, ny)
+        here = np.clip(1.0 - 0.6 * ny, 0.4, 1.6) * strength
+        curl = 1.0 + 0.5 * here * np.clip(-ny, 0, 1) * (rho < 0.8) - here * np.clip((rho - 0.55) / 0.45, 0, 1) * np.clip(0.3 + ny, 0, 1)
+        shade = np.where(rho < 1.0, curl, shade)
+    return shade
+
+
+def lock(img, r, box, fx, fy, scale, angle, lobes, soft, tone, light, *curl_and_area):
+    """Lays a lock of curly fur over the area: the fur inside `box` (left,
+    top, right, bottom, single-size pixels) is carried to the point (fx, fy)
+    of r, scaled and turned as place does it, and laid only inside the
+    lock's outline, the union of `lobes` (ellipses (cx, cy, rx, ry) in
+    fractions of r, one for each curl's rounded end), so the outline is
+    made of curls and the fur's own strands run through it. The outline is
+    softened by `soft` single-size pixels, as the photograph's focus is,
+    and the fur a little less. `tone` = (colour, contrast): the fur is
+    given the mean colour (RGB) of the fur it grows from, its strands and
+    shadows scaled by `contrast`, and its lightness runs from light[0] at
+    the lock's top to light[1] at its base, as a lock lit from above; a
+    third value fades the lock out over that many single-size pixels at its
+    base (which should lie over the animal's fur), so that it grows out of
+    that fur without an edge. An optional strength before the area shades each lobe as a
+    rounded curl, lit on top and darker along its lower rim (see _curls)."""
+    *curl, m = curl_and_area
+    b = [int(round(v * K)) for v in box]
+    _, _, piece = _carry(img, r, img, b, fx, fy, scale, angle)
+    if soft:
+        piece = cv2.GaussianBlur(piece, (0, 0), 0.6 * soft * K)
+    a = _lobes(r, lobes, soft)
+    rows = np.nonzero((a > 0.5).any(axis=1))[0]
+    if not rows.size:
+        raise ValueError("empty lock")
+    colour, contrast = tone
+    sel = a > 0.5
+    mean = piece[sel].mean(axis=0)
+    new = np.asarray(colour, np.float64) + (piece - mean) * contrast
+    t = np.clip((np.arange(r.height) - rows[0]) / max(1, rows[-1] - rows[0]), 0, 1)
+    gain = (light[0] + (light[1] - light[0]) * t * t * (3 - 2 * t))[:, None, None]
+    if curl:
+        gain = gain * cv2.GaussianBlur(_curls(r, lobes, curl[0]), (0, 0), 0.5 * K)[..., None]
+    new = np.clip(new * gain, 0, 255)
+    if len(light) > 2:
+        # the lock grows out of the fur: it fades out over its lowest
+        # light[2] single-size pixels, which lie over the fur
+        a = a * np.clip((rows[-1] - np.arange(r.height)) / (light[2] * K), 0, 1)[:, None]
+    inside = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
+    a = (a * inside)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(body, 0, 255) * a
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
+
+
+def rod(img, r, path, width, colour, shade, soft, *edge_and_area):
+    """Draws a thin round metal rod (a hook's tip) along `path`, points in
+    single-size picture pixels joined by a smooth curve, `width` single-size
+    pixels thick with a rounded end: `colour` (RGB) along its lit middle,
+    darkening by `shade` towards its edges as a round thing does, anti-
+    aliased and softened by `soft` single-size pixels to the photograph's
+    focus. Solid: none of the ground shows through it. Where the path starts
+    outside the area, the rod carries on the one photographed there. An
+    optional RGB colour before the area mask is the rod's shaded side, the
+    right-hand one going along the path, which its edge there takes on."""
+    *edge, m = edge_and_area
+    pts = np.asarray(path, np.float64) * K
+    # a smooth curve through the points (Chaikin's corner cutting)
+    for _ in range(4):
+        q = [pts[0]]
+        for p0, p1 in zip(pts[:-1], pts[1:]):
+            q += [0.75 * p0 + 0.25 * p1, 0.25 * p0 + 0.75 * p1]
+        q.append(pts[-1])
+        pts = np.asarray(q)
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    xx, yy = xx + r.x0, yy + r.y0
+    d = np.full((h, w), np.inf)
+    side = np.zeros((h, w))
+    for p0, p1 in zip(pts[:-1], pts[1:]):
+        v = p1 - p0
+        u = np.clip(((xx - p0[0]) * v[0] + (yy - p0[1]) * v[1]) / max(v @ v, 1e-9), 0, 1)
+        ex, ey = xx - p0[0] - u * v[0], yy - p0[1] - u * v[1]
+        dist = np.hypot(ex, ey)
+        closer = dist < d
+        d = np.where(closer, dist, d)
+        side = np.where(closer, np.sign(v[0] * ey - v[1] * ex), side)
+    half = width * K / 2
+    a = np.clip(half - d + 0.5, 0, 1)
+    across = np.clip(d / half, 0, 1)
+    new = np.asarray(colour, np.float64) * (1 - shade * across ** 2)[..., None]
+    if edge:
+        t = (across ** 2 * (side < 0))[..., None]
+        new = new * (1 - t) + np.asarray(edge[0], np.float64) * t
+    if soft:
+        a = cv2.GaussianBlur(a, (0, 0), soft * K)
+        new = cv2.GaussianBlur(new, (0, 0), soft * K)
+    a = (np.clip(a, 0, 1) * (m > 0))[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
+
+
+def extend(img, r, shift, end, corner, soft, *tone_and_area):
+    """Lengthens a level bar (a bracket) that leaves r through its right
+    border, out to the left: each row of r takes the bar's own pixels
+    `shift` single-size pixels further right, with a per-row offset, largest
+    at the right border and gone at the new end, that makes it meet the
+    bar beyond the border without a seam. The bar stops at `end` (a fraction
+    of r's width) in a rounded end (corners of radius `corner` single-size
+    pixels), softened by `soft` single-size pixels; the area m bounds it
+    above and below. An optional (lift, deepen) before the area scales the
+    bar's light face and its dark underside by those factors, growing from
+    nothing at the right border to full at the new end, so the part out in
+    front of a darker ground keeps its contrast; a third value is the width
+    (single-size pixels) of a pale end cap, the face bent down over the
+    bar's end."""
+    *tone, m = tone_and_area
+    s = int(round(shift * K))
+    h, w = r.height, r.width
+    if r.x1 + s + 2 * K > img.shape[1]:
+        raise ValueError("extend source leaves the picture")
+    moved = img[r.y0:r.y1, r.x0 + s:r.x1 + s]
+    # the bar just beyond the right border, as it is and as the moved piece has it
+    here = img[r.y0:r.y1, r.x1:r.x1 + 2 * K].mean(axis=1)
+    there = img[r.y0:r.y1, r.x1 + s:r.x1 + s + 2 * K].mean(axis=1)
+    x = np.arange(w) + 0.5
+    x0 = end * w
+    ramp = np.clip((x - x0) / (w - x0), 0, 1)
+    new = moved + (here - there)[:, None, :] * ramp[None, :, None]
+    if tone:
+        lift, deepen, *cap = tone[0]
+        lum = new.mean(axis=2)
+        face = np.clip((lum - 160) / 30, 0, 1)
+        gain = face * lift + (1 - face) * deepen
+        new = new * (1 + (gain - 1) * (1 - ramp)[None, :])[..., None]
+        if cap:
+            # the bar's pale face bent down over its end, `cap` single-size
+            # pixels wide and shaded a little towards the bottom
+            pale = (new * face[..., None]).sum(axis=(0, 1)) / max(face.sum(), 1.0)
+            shade = 1.0 - 0.12 * ((np.arange(h) + 0.5) / h)[:, None, None]
+            c_w = np.clip((x0 + cap[0] * K - x) / K + 0.5, 0, 1)[None, :, None]
+            new = new * (1 - c_w) + pale * shade * c_w
+    # the bar's outline: its span between the area's top and bottom rows, with rounded left corners
+    rows = np.nonzero(m.any(axis=1))[0]
+    top, bottom = rows[0], rows[-1] + 1
+    c = max(corner * K, 0.5)
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    cy = np.clip(yy, top + c, bottom - c)
+    cx = np.maximum(xx, x0 + c)
+    inside = c - np.hypot(xx - cx, yy - cy)
+    a = np.clip(inside + 0.5, 0, 1) * (yy > top) * (yy < bottom)
+    if soft:
+        a = cv2.GaussianBlur(a, (0, 0), soft * K)
+    a = (np.clip(a, 0, 1) * (m > 0))[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(new, 0, 255) * a
+
+
+def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
+    """Stands a round wooden pile in water: a column centred at `cx` at its
+    foot and `half` wide each side there (fractions of r's width), from its
+    cut top at `top` down to the waterline at `line` (fractions of r's
+    height), in `colour` (RGB, its lit side). It is shaded round from the
+    lit left to the dark right, leans and narrows a little towards its
+    weathered top, its outline is not quite straight, and it has a paler cut
+    top, a few vertical cracks and a foot wet and darker over `tide` of its
+    height (a tide mark a player sees against the lit water behind it). At
+    the waterline a dark line and a bright ripple ring round the foot; below
+    it the pile's mirror image, `length` times its height, broken into
+    horizontal streaks by the ripples and shifted a little sideways in each,
+    fading with depth (`strength` 0..1 at the waterline). The picture's own
+    grain stays in the column and the mirror image; edges are as soft as
+    the photograph's focus."""
+    h, w = r.height, r.width
+    yt, yl = top * h, line * h
+    hw0 = max(half * w, 1.0)
+
+    def column(yy):
+        """Centre and half width of the column in row yy (working pixels)."""
+        up = np.clip((yl - yy) / max(1.0, yl - yt), 0, 1)
+        wobble = 0.18 * K * (np.sin(yy * 0.9 / K + 0.7) + 0.6 * np.sin(yy * 2.3 / K))
+        return cx * w - 0.35 * K * up + wobble, hw0 * (1 - 0.1 * up)
+
+    s = 4  # drawn four times finer, then averaged down
+    yy, xx = np.mgrid[0:h * s, 0:w * s] + 0.5
+    xx, yy = xx / s, yy / s
+    c, hw = column(yy)
+    cap = hw0 * 0.3  # the cut top seen a little from above
+    body = (np.abs(xx - c) <= hw) & (yy >= yt) & (yy <= yl)
+    body |= ((xx - c) / hw) ** 2 + ((yy - yt) / cap) ** 2 <= 1
+    a = cv2.resize(body.astype(np.float64), (w, h), interpolation=cv2.INTER_AREA)
+    a = cv2.GaussianBlur(a, (0, 0), 0.3 * K)
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    c, hw = column(yy)
+    u = np.clip((xx - c) / hw, -1, 1)
+    # round: lit from the left and front, in shade on the right
+    shade = 0.3 + 0.7 * np.clip(-0.55 * u + 0.85 * np.sqrt(1 - u * u), 0, 1) ** 1.3
+    cracks = 1.0 - 0.14 * (np.cos(u * 9.0 + 1.3 + 0.3 * np.sin(yy / K)) > 0.75)
+    # the lower part, wet from the river, darker and browner, with a sharp tide mark
+    wet = np.clip((yy - (yl - tide * (yl - yt))) / K + 0.5, 0, 1)
+    # the top, weathered darker, with its paler cut face above
+    worn = 1.0 - 0.3 * np.clip(1.0 - (yy - yt - cap) / (1.5 * K), 0, 1) * (yy > yt)
+    top_face = np.clip(1.0 - np.abs(yy - yt) / cap, 0, 1) * (np.abs(u) < 1)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    # only the finest grain: the water's broad bands must not show through
+    grain = old - cv2.GaussianBlur(old, (0, 0), 0.5 * K)
+    tone = shade * cracks * worn * (1.0 - 0.5 * wet)
+    wood = np.asarray(colour, np.float64) * tone[..., None]
+    wood = wood * (1 - wet[..., None] * np.array([0.0, 0.3, 0.6]))
+    wood = wood * (1 + 0.3 * top_face[..., None]) + 0.5 * grain
+    # the mirror image: each row below the line shows the row as far above
+    # it, shifted by the ripple it lies on, and streaked
+    n = int(round(length * (yl - yt)))
+    il = int(round(yl))
+    mirror_a = np.zeros((h, w))
+    mirror = np.zeros((h, w, 3))
+    for i in range(min(n, h - il, il)):
+        shift = int(round((0.4 + 1.2 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
+        streak = 0.65 + 0.35 * np.cos(i * 1.4 / K)
+        mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.8 * streak
+        mirror[il + i] = np.roll(wood[il - 1 - i], shift, axis=0) * 0.9
+    mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
+    water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
+    # where it meets the water: a dark line, and the light caught by the
+    # ripple ring round its foot just below
+    cl, hl = column(yl)
+    water = water * (1 - 0.5 * np.exp(-((yy - yl) / (0.6 * K)) ** 2) * np.clip(1.6 - np.abs(xx - cl) / hl, 0, 1))[..., None]
+    ring = np.exp(-((np.hypot((xx - cl) / (1.7 * hl), (yy - yl - 1.2 * K) / (0.9 * K)) - 1.0) / 0.22) ** 2) * (yy > yl)
+    water = water + (ring * 0.5)[..., None] * (np.asarray(colour, np.float64) * 1.1 - water).clip(0, None)
+    new = water * (1 - a[..., None]) + wood * a[..., None]
+    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - soft) + np.clip(new, 0, 255) * soft
+
+
+def _glow(img, cx, cy, reach):
+    """A lamp's glow round (cx, cy) as a radial profile (per channel, one
+    value per working pixel of radius): the lower quartile of each ring, so
+    cables and rays crossing it count for little, less the sky's level past
+    `reach` working pixels, never rising outwards and nothing past `reach`."""
+    h, w = img.shape[:2]
+    pad = int(reach) + 20
+    x0, y0 = int(max(0, cx - pad)), int(max(0, cy - pad))
+    x1, y1 = int(min(w, cx + pad)), int(min(h, cy + pad))
+    yy, xx = np.mgrid[y0:y1, x0:x1] + 0.5
+    rho = np.hypot(xx - cx, yy - cy)
+    win = img[y0:y1, x0:x1]
+    prof = np.zeros((pad, 3))
+    for i in range(pad):
+        ring = (rho >= i) & (rho < i + 1.5)
+        prof[i] = np.percentile(win[ring], 25, axis=0) if ring.any() else prof[i - 1]
+    glow = np.clip(prof - prof[int(reach):].mean(axis=0), 0, None)
+    glow = np.minimum.accumulate(glow, axis=0)
+    glow[int(reach):] = 0
+    return glow
+
+
+def douse(img, r, centre, dx, dy, reach, rim, m):
+    """Switches a lamp off, glow and all: the stretch of cable and sky found
+    (dx, dy) single-size pixels away, between two lamps, is laid over area m
+    by Poisson cloning into the picture with the lamp's glow (measured round
+    `centre`, fractions of r, out to `reach` single-size pixels) taken off,
+    so the cables run on through and the sky inside is as dark as away from
+    any lamp. Where the glow reaches past the rectangle it cannot go, so
+    within about `rim` single-size pixels of the area's outline the glow
+    comes back, fading in smoothly to meet the glow outside."""
+    cx, cy = r.x0 + centre[0] * r.width, r.y0 + centre[1] * r.height
+    glow = _glow(img, cx, cy, reach * K)
+    x0, y0, x1, y1 = _context(img, r, 8 * K)
+    yy, xx = np.mgrid[y0:y1, x0:x1] + 0.5
+    rho = np.minimum(np.hypot(xx - cx, yy - cy).astype(int), len(glow) - 1)
+    sx, sy = int(round(dx * K)), int(round(dy * K))
+    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
+        raise ValueError("douse source leaves the picture")
+    piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx].copy()
+    lit = img.copy()
+    _poisson(lit, r, piece, m, 1000)
+    dark = img.copy()
+    dark[y0:y1, x0:x1] -= glow[rho]
+    _poisson(dark, r, piece, m, 1000)
+    back = np.exp(-cv2.distanceTransform(m, cv2.DIST_L2, 3) / (rim * K))[..., None]
+    lit, dark = lit[r.y0:r.y1, r.x0:r.x1], dark[r.y0:r.y1, r.x0:r.x1]
+    _write(img, r, np.clip(dark + (lit - dark) * back, 0, 255), m)
