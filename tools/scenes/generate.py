@@ -192,7 +192,7 @@ EDITS = {
     "Image57": ("click", "a point of the grapefruit's white star", "a dark seed lying in it, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.46, 0.5, (0.68, 0.8), -2, 0.6), RECT)),
     "Image58": ("reference", "the white star at the orange's centre", "taken away: pulp from the orange's own segments where it was",
-                ("steps", [("cover", (22, 8, 200, 1.2), RECT), ("clone", (22, 8, 0), oval(centre=(0.36, 0.5), radii=(0.35, 0.43)))])),
+                ("steps", [("cover", (22, 8, 200, 1.2), FULL), ("clone", (22, 8, 0), oval(centre=(0.36, 0.5), radii=(0.35, 0.43)))])),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: they end above a small white hollow at the lemon's core",
                 ("steps", [("trim", ([(0.42, 0.0, 0.16, 0.32), (0.86, 0.0, 0.2, 0.62)], 165, True, 1.5), ("box", (0.0, 0.0), (1.0, 1.0), 0)),
                            ("notch", ((0.46, 0.6), 3.6, (252, 250, 240), 0.5), oval(centre=(0.46, 0.58), radii=(0.42, 0.5)))])),
