@@ -39,8 +39,6 @@ a seam:
   rectangle's border;
 - recolour: hue, saturation and value turned with vectorised HSV conversions
   (`cv2.cvtColor`) on the pixels of one colour range;
-- notch: a round piece cut out of a slice's rim, the light box showing
-  through where it was;
 - seed: a seed taken from the pale pulp it lies in, by its darkness, so
   its own soft outline comes along and the pulp stays behind, and laid on
   new ground (a lime's flesh, a white star);
@@ -519,36 +517,6 @@ def soften(img, r, sigma, m):
     a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
-
-
-def notch(img, r, centre, radius, light, lumps, m):
-    """Cuts a round notch out of the rim of a slice lit from behind: inside
-    the circle of `radius` single-size pixels round `centre` (fractions of
-    r; it may lie outside r, out on the light box) the picture takes the
-    colour `light` (the light box's own white, RGB; the light box is
-    smooth, and any grain kept would bring back a ghost of the rim). The
-    outline wavers by `lumps` single-size pixels, as torn pulp does, is
-    anti-aliased over one single-size pixel, and the pulp along the new
-    edge is shaded a little, as a cut edge is. Only inside area m; the
-    circle should close on the light box inside r, so that no edge of it
-    meets the rectangle's border on the slice."""
-    h, w = r.height, r.width
-    yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    dx, dy = (xx - centre[0] * w) / K, (yy - centre[1] * h) / K
-    theta = np.arctan2(dy, dx)
-    edge = radius + lumps * (np.sin(4 * theta + 0.9) + 0.6 * np.sin(7 * theta + 2.4))
-    inside = edge - np.hypot(dx, dy)
-    a = np.clip(inside + 0.5, 0, 1)
-    rim = np.clip(1 - np.abs(inside + 1.0), 0, 1)
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    walls = old * (1 - 0.18 * rim[..., None])
-    new = walls * (1 - a[..., None]) + np.asarray(light, np.float64) * a[..., None]
-    # soft at the area's outline but not at the rectangle's border, which
-    # the notch meets only on the light box: a softened strip there would
-    # leave a grey seam of the old rim in the white
-    dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_REPLICATE), cv2.DIST_L2, 3)[1:-1, 1:-1]
-    soft = np.clip(dist / K, 0, 1)[..., None]
-    img[r.y0:r.y1, r.x0:r.x1] = np.clip(old * (1 - soft) + new * soft, 0, 255)
 
 
 def trim(img, r, tips, level, smooth, fade, m):

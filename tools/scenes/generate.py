@@ -195,7 +195,7 @@ EDITS = {
                 ("steps", [("cover", (22, 8, 200, 1.2), FULL), ("clone", (22, 8, 0), oval(centre=(0.36, 0.5), radii=(0.35, 0.43)))])),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: they end above a small white hollow at the lemon's core",
                 ("steps", [("trim", ([(0.42, 0.0, 0.16, 0.32), (0.86, 0.0, 0.2, 0.62)], 165, True, 1.5), ("box", (0.0, 0.0), (1.0, 1.0), 0)),
-                           ("notch", ((0.46, 0.6), 3.6, (252, 250, 240), 0.5), oval(centre=(0.46, 0.58), radii=(0.42, 0.5)))])),
+                           ("silhouette", ([("ellipse", (0.46, 0.6), (0.23, 0.36)), ("ellipse", (0.56, 0.66), (0.13, 0.26))], (251, 249, 238), 0.3, None), oval(centre=(0.48, 0.58), radii=(0.44, 0.5)))])),
 }
 
 
@@ -203,7 +203,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "erase", "replace", "snip", "notch", "trim")
+    return edit[0] in ("remove", "erase", "replace", "snip", "trim")
 
 
 def steps(edit):
@@ -252,7 +252,7 @@ def apply_edit(work, diff, edit, whole):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
-                  "soften": ed.soften, "notch": ed.notch, "trim": ed.trim,
+                  "soften": ed.soften, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
                   "knot": ed.knot, "seed": ed.seed, "douse": ed.douse, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet,
                   "lock": ed.lock, "rod": ed.rod, "extend": ed.extend}
