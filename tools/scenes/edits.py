@@ -39,10 +39,9 @@ a seam:
   rectangle's border;
 - recolour: hue, saturation and value turned with vectorised HSV conversions
   (`cv2.cvtColor`) on the pixels of one colour range;
-- split: a bright split opened between two segments of a slice lit from
-  behind, along the membrane between them;
-- notch: a round piece cut out of a slice's rim, the light box showing
-  through where it was;
+- seed: a seed taken from the pale pulp it lies in, by its darkness, so
+  its own soft outline comes along and the pulp stays behind, and laid on
+  new ground (a lime's flesh, a white star);
 - trim: a dark thing (seeds) cut back to shorter rounded ends, the ground
   where the rest lay made up by inpainting;
 - cloudlet: a piece of dense cloud squeezed into a small puff's outline and
@@ -520,74 +519,6 @@ def soften(img, r, sigma, m):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
 
-def split(img, r, centre, angle, length, width, light, m):
-    """Opens a split between two segments of a slice lit from behind: along
-    the ray from `centre` (fractions of r; it may lie outside r) at `angle`
-    degrees (clockwise from the right), for `length` single-size pixels, the
-    picture takes the colour `light` (the light box's own white, RGB), widest
-    (`width` single-size pixels across) a third of the way out and closing to
-    nothing at both ends. The split's edges are soft over one single-size
-    pixel, and the walls beside it are shaded a little, as a cut edge of
-    pulp is. Only inside area m."""
-    h, w = r.height, r.width
-    yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    dx, dy = (xx - centre[0] * w) / K, (yy - centre[1] * h) / K
-    t = np.radians(angle)
-    along = dx * np.cos(t) + dy * np.sin(t)
-    across = np.abs(-dx * np.sin(t) + dy * np.cos(t))
-    u = np.clip(along / length, 0, 1)
-    half = 0.5 * width * np.sin(np.pi * u ** 0.63) * (along > 0) * (along < length)
-    # the pulp tears unevenly: the width wavers along the split
-    half = half * (1 + 0.2 * np.sin(along * 0.5 + 0.7) + 0.1 * np.sin(along * 1.1 + 2.1))
-    a = np.clip(half + 0.5 - across, 0, 1) * (half > 0.05)
-    rim = np.clip(1 - np.abs(across - half - 0.9), 0, 1) * np.clip(half / 0.3, 0, 1)
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    # only pulp is shaded: where the split runs on from a white gap already
-    # there, the light beside it stays light
-    rim = rim * np.clip((235 - old.mean(axis=2)) / 40, 0, 1)
-    walls = old * (1 - 0.22 * rim[..., None])
-    # the light keeps a little of the picture's grain, as the split's own
-    # torn cells do, so it is no flat colour; clipped, so no edge of the
-    # picture under it shows through as a ghost
-    grain = old - cv2.GaussianBlur(old, (0, 0), K)
-    new = walls * (1 - a[..., None]) + (np.asarray(light, np.float64) + np.clip(0.6 * grain, -4, 4)) * a[..., None]
-    # soft at the area's outline but not at the rectangle's border, where
-    # a half-blended strip would leave specks of the old edge in the white
-    dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_REPLICATE), cv2.DIST_L2, 3)[1:-1, 1:-1]
-    soft = np.clip(dist / K, 0, 1)[..., None]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - soft) + new * soft
-
-
-def notch(img, r, centre, radius, light, lumps, m):
-    """Cuts a round notch out of the rim of a slice lit from behind: inside
-    the circle of `radius` single-size pixels round `centre` (fractions of
-    r; it may lie outside r, out on the light box) the picture takes the
-    colour `light` (the light box's own white, RGB; the light box is
-    smooth, and any grain kept would bring back a ghost of the rim). The
-    outline wavers by `lumps` single-size pixels, as torn pulp does, is
-    anti-aliased over one single-size pixel, and the pulp along the new
-    edge is shaded a little, as a cut edge is. Only inside area m; the
-    circle should close on the light box inside r, so that no edge of it
-    meets the rectangle's border on the slice."""
-    h, w = r.height, r.width
-    yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    dx, dy = (xx - centre[0] * w) / K, (yy - centre[1] * h) / K
-    theta = np.arctan2(dy, dx)
-    edge = radius + lumps * (np.sin(4 * theta + 0.9) + 0.6 * np.sin(7 * theta + 2.4))
-    inside = edge - np.hypot(dx, dy)
-    a = np.clip(inside + 0.5, 0, 1)
-    rim = np.clip(1 - np.abs(inside + 1.0), 0, 1)
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    walls = old * (1 - 0.18 * rim[..., None])
-    new = walls * (1 - a[..., None]) + np.asarray(light, np.float64) * a[..., None]
-    # soft at the area's outline but not at the rectangle's border, which
-    # the notch meets only on the light box: a softened strip there would
-    # leave a grey seam of the old rim in the white
-    dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_REPLICATE), cv2.DIST_L2, 3)[1:-1, 1:-1]
-    soft = np.clip(dist / K, 0, 1)[..., None]
-    img[r.y0:r.y1, r.x0:r.x1] = np.clip(old * (1 - soft) + new * soft, 0, 255)
-
-
 def trim(img, r, tips, level, smooth, fade, m):
     """Cuts a dark object (a pair of seeds) back to shorter, rounded ends:
     its pixels darker than `level` (mean of the channels), widened by one
@@ -624,6 +555,39 @@ def trim(img, r, tips, level, smooth, fade, m):
     a = (a * np.clip((h - yy) / (fade * K), 0, 1))[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + filled * a
+
+
+def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
+    """Lays a seed found inside `box` (left, top, right, bottom, single-size
+    pixels; in `source` as for place) on new ground, centred at the point
+    (fx, fy) of r, scaled and turned as place does it. The seed is told
+    from the pale pulp it lay in by its darkness, so its opacity follows
+    the photograph's own soft outline and none of that pulp comes along:
+    its colours are carried on past its rim (normalised convolution), so
+    the rim shows no ring of the old pulp, and laid over the ground by that
+    opacity, darkened to `value` of their lightness. Only what lay inside
+    the ellipse inscribed in the box is taken."""
+    pic, (ox, oy) = (img, (0, 0)) if source is None else source
+    b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
+    M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
+    oval = np.zeros(pic.shape[:2], np.uint8)
+    cv2.ellipse(oval, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2), 0, 0, 360, 255, -1)
+    inside = cv2.warpAffine(oval, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1] / 255.0
+    # the pulp's and the seed's lightness, from the box and the pulp round it
+    pad = 4 * K
+    lum = pic[max(0, b[1] - pad):b[3] + pad, max(0, b[0] - pad):b[2] + pad].mean(axis=2)
+    pulp, core = np.percentile(lum, 85), np.percentile(lum, 3)
+    t = np.clip((pulp - piece.mean(axis=2)) / max(pulp - core, 1.0) * 1.3 - 0.15, 0, 1)
+    a = t * t * (3 - 2 * t) * inside
+    w = (a > 0.8).astype(np.float32)
+    if not w.any():
+        raise ValueError("no seed in the box")
+    num = cv2.GaussianBlur((piece * w[..., None]).astype(np.float32), (0, 0), 1.5 * K)
+    den = cv2.GaussianBlur(w, (0, 0), 1.5 * K)[..., None]
+    body = np.where(w[..., None] > 0, piece, num / np.maximum(den, 1e-6)) * value
+    a = (a * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1))[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(body, 0, 255) * a
 
 
 def downsample(delta):

@@ -185,16 +185,17 @@ EDITS = {
                            ("recolour", (-25, (50, 40, 0.05), 1.4, 0.8), ("box", (0.06, 0.42), (0.62, 1.0), 0)),
                            ("relight", (1.0, 1.9), ("box", (0.06, 0.84), (0.62, 1.0), 0))])),
     # level 5: slices of citrus fruit on a light box
-    "Image55": ("click", "the dark rind of the lime slice at the top", "a round notch cut out of it: the light box shows through",
-                ("notch", ((1.1, 0.52), 8.9, (253, 253, 252), 0.5), FULL)),
-    "Image56": ("reference", "the lime slice's rind against the light box", "bulging out into the white gap",
-                ("warp", ((4.0, 0), 0.0, (0.5, 0.5), 0.8, (0.75, 0.5)), RECT)),
-    "Image57": ("click", "a point of the grapefruit's white star", "much longer: a white split runs on down between the segments",
-                ("split", ((0.54, -0.1), 91, 16.8, 8.5, (253, 253, 252)), FULL)),
-    "Image58": ("reference", "the white star at the orange's centre", "smaller: the segments reach further in",
-                ("warp", ((0, 0), -0.415, (0.3, 0.52), 1.5, (0.3, 0.52)), RECT)),
-    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: both end well above the lemon's core, pale pulp below them",
-                ("trim", ([(0.36, -0.1, 0.15, 0.3), (0.78, -0.2, 0.26, 0.55)], 165, False, 2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
+    "Image55": ("reference", "the top lime slice, just inside its dark rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
+                ("seed_far", ((-91, 312, -80, 331), 0.38, 0.45, 0.95, 98, 0.7), oval(radii=(0.48, 0.48)))),
+    "Image56": ("click", "the lime slice at the left, by its rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
+                ("seed_far", ((-91, 312, -80, 331), 0.22, 0.5, 0.95, -12, 0.8), oval(radii=(0.48, 0.48)))),
+    "Image57": ("click", "a point of the grapefruit's white star", "a dark seed lying in it, from a lemon slice the picture leaves out",
+                ("seed_far", ((-91, 312, -80, 331), 0.46, 0.5, (0.68, 0.8), -2, 0.6), RECT)),
+    "Image58": ("reference", "the white star at the orange's centre", "taken away: pulp from the orange's own segments where it was",
+                ("steps", [("cover", (22, 8, 200, 1.2), FULL), ("clone", (22, 8, 0), oval(centre=(0.36, 0.5), radii=(0.35, 0.43)))])),
+    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: they end above a small white hollow at the lemon's core",
+                ("steps", [("trim", ([(0.42, 0.0, 0.16, 0.32), (0.86, 0.0, 0.2, 0.62)], 165, True, 1.5), ("box", (0.0, 0.0), (1.0, 1.0), 0)),
+                           ("silhouette", ([("ellipse", (0.46, 0.6), (0.23, 0.36)), ("ellipse", (0.56, 0.66), (0.13, 0.26))], (251, 249, 238), 0.3, None), oval(centre=(0.48, 0.58), radii=(0.44, 0.5)))])),
 }
 
 
@@ -202,7 +203,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "erase", "replace", "snip", "notch", "trim")
+    return edit[0] in ("remove", "erase", "replace", "snip", "trim")
 
 
 def steps(edit):
@@ -251,9 +252,9 @@ def apply_edit(work, diff, edit, whole):
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
-                  "soften": ed.soften, "split": ed.split, "notch": ed.notch, "trim": ed.trim,
+                  "soften": ed.soften, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "douse": ed.douse, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet,
+                  "knot": ed.knot, "seed": ed.seed, "douse": ed.douse, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet,
                   "lock": ed.lock, "rod": ed.rod, "extend": ed.extend}
     if op == "warp":
         ed.warp(work, r2, *args)
@@ -369,8 +370,8 @@ def differences_table(diffs, figures, cvd, path):
         "Written by `tools/scenes/generate.py` from its edit table. *Click set* means",
         "the edit is in the click-set picture (the left one, where the player",
         "clicks); *reference* means it is in the reference picture. Every edit",
-        "reworks the photograph's own pixels; the knot, the hook's tip, the window, the sign",
-        "and the wooden pile are shapes shaded into the photograph with its",
+        "reworks the photograph's own pixels; the knot, the hook's tip, the window, the sign,",
+        "the wooden pile and the lemon's white hollow are shapes shaded into the photograph with its",
         "own grain, focus and light (`knot`, `rod`, `silhouette` and `pile` in `edits.py`).",
         "",
         "Measured on the single-size pictures as decoded: *changed* counts the pixels",
@@ -411,8 +412,8 @@ def credits(path):
         + " are mirrored left to right first", "and their crops are in the mirrored photographs' pixels), scaled with a Lanczos filter to 700 x 700",
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
-        "mirrored, bent or recoloured pieces of the same photograph; on levels 3 and 4",
-        "also a knot, a window in a stone wall, a sign and a wooden pile shaded into it;",
+        "mirrored, bent or recoloured pieces of the same photograph; on levels 3 to 5",
+        "also a knot, a window in a stone wall, a sign, a wooden pile and a lemon's white hollow shaded into it;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
