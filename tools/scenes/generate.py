@@ -413,7 +413,7 @@ def credits(path):
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
         "mirrored, bent or recoloured pieces of the same photograph; on levels 3 to 5",
-        "also a knot, a window in a stone wall, a sign, a wooden pile and a lemon's white hollow shaded into it;",
+        "also a knot, a hook's tip, a window in a stone wall, a sign, a wooden pile and a lemon's white hollow shaded into it;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
         "| Level | File in the package | Package, version | Photographer | Licence | Crop |",
