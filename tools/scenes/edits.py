@@ -863,7 +863,7 @@ def spread(img, r, box, level, reach, rough, band, m, source=None):
     lum = img[r.y0:r.y1, r.x0:r.x1].mean(axis=2)
     relief = cv2.GaussianBlur(lum, (0, 0), 0.75 * K) - cv2.GaussianBlur(lum, (0, 0), 4 * K)
     edge = np.minimum(reach * K * inside - dist, clear - 2 * K) - rough * K * relief / max(relief.std(), 1e-6)
-    a = np.clip(edge / 1.5 + 0.5, 0, 1)
+    a = np.clip(edge / 1.0 + 0.5, 0, 1)
     a[m == 0] = 0
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(val * K + o)) for val, o in zip(box, (ox, oy, ox, oy))]
