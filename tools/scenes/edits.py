@@ -46,6 +46,9 @@ a seam:
   where the rest lay made up by inpainting;
 - cloudlet: a piece of dense cloud squeezed into a small puff's outline and
   laid over clear sky, lit on top, grey below, thinning out at its edge;
+- spread: the snow of the area spread out over the rock round it, its new
+  edge following the rock's own light and shade, filled with snow from a
+  snowfield elsewhere in the photograph;
 - soften: a Gaussian blur inside the area, so that an edge laid in takes
   on the focus of the photograph around it;
 - knot: a knot in grained wood, the grain bowed round it (`cv2.remap`) and
@@ -829,6 +832,45 @@ def drift(img, r, box, fx, fy, scale, angle, level, m, source=None):
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
+
+def spread(img, r, box, level, reach, rough, band, m, source=None):
+    """Spreads the snow of the area (pixels brighter than `level`, mean of
+    the channels) out over the rock round it, up to `reach` single-size
+    pixels, within the ellipse `band` = (cx, cy, rx, ry, angle): centre and
+    radii as fractions of r, turned `angle` degrees clockwise, the reach
+    falling off towards its outline. The new edge is pushed in and out by up
+    to about `rough` single-size pixels by the rock's own relief (its light
+    and shade finer than a few pixels), so it runs along the rock's lumps
+    rather than a smooth curve. It keeps two single-size pixels clear of any
+    rock outside r, so it meets r's border only where snow lies beyond it.
+    The snow laid is the field inside `box` (left, top, right, bottom,
+    single-size pixels; in `source` as for place) resized over r; a pixel
+    already brighter than the snow laid keeps its own value."""
+    x0, y0, x1, y1 = _context(img, r, 8 * K)
+    snow = (img[y0:y1, x0:x1].mean(axis=2) > level).astype(np.uint8)
+    h, w = r.height, r.width
+    inner = (slice(r.y0 - y0, r.y0 - y0 + h), slice(r.x0 - x0, r.x0 - x0 + w))
+    dist = cv2.distanceTransform(1 - snow, cv2.DIST_L2, 3)[inner]
+    room = snow.copy()
+    room[inner] = 1
+    clear = cv2.distanceTransform(room, cv2.DIST_L2, 3)[inner]
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    cx, cy, rx, ry, angle = band
+    t = np.radians(angle)
+    u = (xx - cx * w) * np.cos(t) + (yy - cy * h) * np.sin(t)
+    v = (yy - cy * h) * np.cos(t) - (xx - cx * w) * np.sin(t)
+    inside = np.clip(1.5 * (1 - np.hypot(u / (rx * w), v / (ry * h))), 0, 1)
+    lum = img[r.y0:r.y1, r.x0:r.x1].mean(axis=2)
+    relief = cv2.GaussianBlur(lum, (0, 0), 0.75 * K) - cv2.GaussianBlur(lum, (0, 0), 4 * K)
+    edge = np.minimum(reach * K * inside - dist, clear - 2 * K) - rough * K * relief / max(relief.std(), 1e-6)
+    a = np.clip(edge / 1.0 + 0.5, 0, 1)
+    a[m == 0] = 0
+    pic, (ox, oy) = (img, (0, 0)) if source is None else source
+    b = [int(round(val * K + o)) for val, o in zip(box, (ox, oy, ox, oy))]
+    piece = cv2.resize(np.ascontiguousarray(pic[b[1]:b[3], b[0]:b[2]]), (w, h), interpolation=cv2.INTER_LANCZOS4)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    new = old * (1 - a[..., None]) + np.clip(piece, 0, 255) * a[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = np.where((old.mean(axis=2) > new.mean(axis=2))[..., None], old, new)
 
 def _lobes(r, lobes, soft):
     """An anti-aliased mask over r (0..1) of the union of ellipses `lobes`,

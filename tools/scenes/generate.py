@@ -140,8 +140,8 @@ EDITS = {
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying on it, from a cliff the picture leaves out",
                 ("drift_far", ((-119, 156, -91, 178), 0.5, 0.5, 1.1, 0, 166), oval(radii=(0.5, 0.5)))),
-    "Image19": ("click", "the strip of snow in the gully at the left", "taken away: grey rock where it lay",
-                ("cover", (-20, 0, 150, 1.0), RECT)),
+    "Image19": ("click", "the snow in the gully at the left", "spread out into a broad tongue over the grey rock, joining the snowfield below",
+                ("spread_far", ((-68, 199, -45, 210), 180, 8.05, 1.5, (0.5, 0.55, 0.6, 0.4, 40)), FULL)),
     "Image21": ("click", "the grass below the cliff's foot", "a pale rounded boulder lying on it, with its shadow on the grass, from the meadow the picture leaves out",
                 ("steps", [("place_far", ((557, 219, 579, 231), 0.48, 0.52, (0.98, 1.5), 0, 0.5), RECT),
                            ("recolour", (0, (70, 50, 0.15), 1.0, 0.45), oval(centre=(0.5, 0.69), radii=(0.48, 0.1)))])),
@@ -254,7 +254,7 @@ def apply_edit(work, diff, edit, whole):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "seed": ed.seed, "douse": ed.douse, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet,
+                  "knot": ed.knot, "seed": ed.seed, "douse": ed.douse, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
                   "lock": ed.lock, "rod": ed.rod, "extend": ed.extend}
     if op == "warp":
         ed.warp(work, r2, *args)
