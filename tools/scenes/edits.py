@@ -1137,3 +1137,26 @@ def douse(img, r, centre, dx, dy, reach, rim, m):
     back = np.exp(-cv2.distanceTransform(m, cv2.DIST_L2, 3) / (rim * K))[..., None]
     lit, dark = lit[r.y0:r.y1, r.x0:r.x1], dark[r.y0:r.y1, r.x0:r.x1]
     _write(img, r, np.clip(dark + (lit - dark) * back, 0, 255), m)
+
+
+def kindle(img, r, lamp, centre, reach, spread, m):
+    """Hangs another lit lamp at `centre` (fractions of r): the glow of the
+    lamp photographed at `lamp` (fractions of r), measured as a radial
+    profile out to `reach` single-size pixels (see _glow, so the cables and
+    flare rays crossing it are left out, and the sky's own level is taken
+    off), added to the picture there, as light adds to the night sky and
+    the cables behind it. The added glow is tapered smoothly to nothing at
+    `spread` single-size pixels from its centre and within two pixels of
+    the area's outline, so none of it is cut off at the rectangle's border."""
+    glow = _glow(img, r.x0 + lamp[0] * r.width, r.y0 + lamp[1] * r.height, reach * K)
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    rho = np.hypot(xx - centre[0] * w, yy - centre[1] * h)
+    n = int(spread * K)
+    glow = glow[:n] * ((1 - (np.arange(n) / n) ** 2) ** 2)[:, None]
+    light = np.concatenate([glow, np.zeros((1, 3))])[np.minimum(rho.astype(int), n)]
+    inside = cv2.distanceTransform(m, cv2.DIST_L2, 3)
+    fade = np.clip(inside / (2 * K), 0, 1)
+    fade = fade * fade * (3 - 2 * fade)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = np.clip(old + light * fade[..., None], 0, 255)
