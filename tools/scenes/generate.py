@@ -179,8 +179,8 @@ EDITS = {
                 ("steps", [("silhouette", ([("poly", [(0.0, 0.02), (0.96, 0.02), (0.96, 0.92), (0.0, 0.92)])], (34, 24, 20), 0.2, None, (1, -0.3, 0.3)), FULL),
                            ("silhouette", ([("poly", [(0.1, 0.12), (0.86, 0.12), (0.86, 0.82), (0.1, 0.82)])], (125, 120, 110), 0.15, None, (1, -0.3, 0.8)), FULL),
                            ("silhouette", ([("poly", [(0.2, 0.22), (0.76, 0.22), (0.76, 0.72), (0.2, 0.72)])], (24, 48, 100), 0.15, None, (1, -0.3, 0.8)), FULL)])),
-    "Image46": ("reference", "the water in front of the tower's pier", "a lit wooden pile standing in it, dark and wet at its foot, its reflection in the ripples below",
-                ("pile", (0.47, 0.36, 0.04, 0.56, 0.25, (215, 120, 45), 0.85, 1.0), RECT)),
+    "Image46": ("reference", "the water in front of the tower's pier", "a lit wooden pile with a worn round top standing in it, dark and wet at its foot, its lit reflection broken by the ripples below",
+                ("pile", (0.47, 0.36, 0.12, 0.56, 0.2, (215, 120, 45), 1.0, 1.0), RECT)),
     "Image47": ("reference", "the lit doorway of the river boat", "dark: the light inside is out, only the deck's light on its sill and the rail before it",
                 ("steps", [("silhouette", ([("poly", [(0.1, 0.42), (0.58, 0.42), (0.58, 1.02), (0.1, 1.02)])], (30, 13, 5), 0.3, None, (0, 1, 0.22)), FULL),
                            ("soften", (1.2,), ("box", (0.14, 0.45), (0.55, 1.0), 0)),
@@ -255,7 +255,7 @@ def apply_edit(work, diff, edit, whole):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "seed": ed.seed, "douse": ed.douse, "kindle": ed.kindle, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet,
+                  "knot": ed.knot, "seed": ed.seed, "kindle": ed.kindle, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "cloudlet": ed.cloudlet,
                   "lock": ed.lock, "rod": ed.rod, "extend": ed.extend}
     if op == "warp":
         ed.warp(work, r2, *args)
