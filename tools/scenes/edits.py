@@ -1113,7 +1113,7 @@ def _glow(img, cx, cy, reach):
     return glow
 
 
-def kindle(img, r, lamp, centre, reach, spread, m):
+def kindle(img, r, lamp, centre, reach, spread, *rays_and_area):
     """Hangs another lit lamp at `centre` (fractions of r): the glow of the
     lamp photographed at `lamp` (fractions of r), measured as a radial
     profile out to `reach` single-size pixels (see _glow, so the cables and
@@ -1121,14 +1121,26 @@ def kindle(img, r, lamp, centre, reach, spread, m):
     off), added to the picture there, as light adds to the night sky and
     the cables behind it. The added glow is tapered smoothly to nothing at
     `spread` single-size pixels from its centre and within two pixels of
-    the area's outline, so none of it is cut off at the rectangle's border."""
+    the area's outline, so none of it is cut off at the rectangle's border.
+    An optional list of flare rays before the area mask, each (angle in
+    degrees anticlockwise from the right, length in single-size pixels,
+    strength 0..1), draws the thin streaks the camera made round every
+    lamp, so the new one shines like its neighbours."""
+    *rays, m = rays_and_area
     glow = _glow(img, r.x0 + lamp[0] * r.width, r.y0 + lamp[1] * r.height, reach * K)
     h, w = r.height, r.width
     yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    rho = np.hypot(xx - centre[0] * w, yy - centre[1] * h)
+    dx, dy = xx - centre[0] * w, yy - centre[1] * h
+    rho = np.hypot(dx, dy)
     n = int(spread * K)
     glow = glow[:n] * ((1 - (np.arange(n) / n) ** 2) ** 2)[:, None]
     light = np.concatenate([glow, np.zeros((1, 3))])[np.minimum(rho.astype(int), n)]
+    for angle, length, strength in (rays[0] if rays else []):
+        t = np.radians(angle)
+        along = dx * np.cos(t) - dy * np.sin(t)
+        across = dx * np.sin(t) + dy * np.cos(t)
+        streak = np.clip(1 - along / (length * K), 0, 1) ** 2 * (along > 0) * np.exp(-(across / (0.45 * K)) ** 2)
+        light = light + (strength * streak)[..., None] * np.array([255.0, 190.0, 120.0])
     inside = cv2.distanceTransform(m, cv2.DIST_L2, 3)
     fade = np.clip(inside / (2 * K), 0, 1)
     fade = fade * fade * (3 - 2 * fade)

@@ -169,7 +169,7 @@ EDITS = {
                 ("extend", (12, 0.03, 1.6, 0.4, (1.06, 0.72, 1.5)), FULL)),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("reference", "the cable at the top right, up from its lamp", "a second lamp hung on it, lit like its neighbour",
-                ("kindle", ((0.75, 0.67), (0.32, 0.42), 18, 10.9), RECT)),
+                ("kindle", ((0.75, 0.67), (0.32, 0.42), 18, 10.9, [(15, 14, 0.6), (195, 9, 0.55), (128, 6, 0.4), (-52, 6, 0.4)]), RECT)),
     "Image44": ("click", "the tower's lit stone above the lamp at the left", "a dark arched window in it, dimly lit inside from below",
                 ("steps", [("silhouette", ([("poly", [(0.0, 0.43), (0.0, 0.13), (1.0, 0.13), (1.0, 0.43)]), ("ellipse", (0.5, 0.13), (0.5, 0.1))],
                                            (200, 120, 50), 0.35, None, (0, 1, 0.15)), FULL),
