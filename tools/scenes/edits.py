@@ -1074,7 +1074,7 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     mirror_a = np.zeros((h, w))
     mirror = np.zeros((h, w, 3))
     for i in range(min(n, h - il, il)):
-        shift = int(round((0.4 + 1.2 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
+        shift = int(round((0.6 + 1.6 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
         streak = np.clip(0.55 + 0.6 * np.cos(i * 1.4 / K), 0.1, 1.0)
         mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.5 * streak
         mirror[il + i] = np.roll(dry[il - 1 - i], shift, axis=0) * 0.95

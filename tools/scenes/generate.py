@@ -180,7 +180,7 @@ EDITS = {
                            ("silhouette", ([("poly", [(0.1, 0.12), (0.86, 0.12), (0.86, 0.82), (0.1, 0.82)])], (125, 120, 110), 0.15, None, (1, -0.3, 0.8)), FULL),
                            ("silhouette", ([("poly", [(0.2, 0.22), (0.76, 0.22), (0.76, 0.72), (0.2, 0.72)])], (24, 48, 100), 0.15, None, (1, -0.3, 0.8)), FULL)])),
     "Image46": ("reference", "the water in front of the tower's pier", "a lit wooden pile with a worn round top standing in it, dark and wet at its foot, its lit reflection broken by the ripples below",
-                ("pile", (0.47, 0.36, 0.12, 0.56, 0.2, (215, 120, 45), 1.0, 1.0), RECT)),
+                ("pile", (0.5, 0.39, 0.12, 0.56, 0.2, (215, 120, 45), 1.0, 1.0), RECT)),
     "Image47": ("reference", "the lit doorway of the river boat", "dark: the light inside is out, only the deck's light on its sill and the rail before it",
                 ("steps", [("silhouette", ([("poly", [(0.1, 0.42), (0.58, 0.42), (0.58, 1.02), (0.1, 1.02)])], (30, 13, 5), 0.3, None, (0, 1, 0.22)), FULL),
                            ("soften", (1.2,), ("box", (0.14, 0.45), (0.55, 1.0), 0)),
