@@ -19,10 +19,10 @@ a seam:
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it, or by frequency-selective
   reconstruction where a patch would bring a piece of something back;
-- douse: a lamp switched off, glow and all: a stretch of cable between
-  lamps laid over it by Poisson cloning into the picture with the lamp's
-  measured glow taken off, the glow returning only near the rectangle's
-  border to meet what lies outside it;
+- kindle: another lamp lit: a photographed lamp's glow, measured round it
+  as a radial profile without the cables and rays crossing it, added to
+  the night sky at a new place on the cable, tapering to nothing before
+  the rectangle's border;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
 - snip: the part of a thin metal thing inside the area taken away, each
@@ -1057,17 +1057,18 @@ def extend(img, r, shift, end, corner, soft, *tone_and_area):
 
 def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     """Stands a round wooden pile in water: a column centred at `cx` at its
-    foot and `half` wide each side there (fractions of r's width), from its
-    cut top at `top` down to the waterline at `line` (fractions of r's
-    height), in `colour` (RGB, its lit side). It is shaded round from the
+    foot and `half` wide each side there (fractions of r's width), from
+    where its rounded top begins at `top` down to the waterline at `line`
+    (fractions of r's height), in `colour` (RGB, its lit side). It is shaded round from the
     lit left to the dark right, leans and narrows a little towards its
-    weathered top, its outline is not quite straight, and it has a paler cut
-    top, a few vertical cracks and a foot wet and darker over `tide` of its
-    height (a tide mark a player sees against the lit water behind it). At
-    the waterline a dark line and a bright ripple ring round the foot; below
-    it the pile's mirror image, `length` times its height, broken into
-    horizontal streaks by the ripples and shifted a little sideways in each,
-    fading with depth (`strength` 0..1 at the waterline). The picture's own
+    top, worn round and catching the light, its outline is not quite
+    straight, and it has a few vertical cracks and a foot wet and darker
+    over `tide` of its height (a tide mark a player sees against the lit
+    water behind it). At the waterline a dark line and a bright ripple ring
+    round the foot; below it the pile's mirror image in its dry, lit
+    colours, `length` times its height, broken into horizontal streaks by
+    the ripples and shifted a little sideways in each, fading with depth
+    (`strength` 0..1 at the waterline). The picture's own
     grain stays in the column and the mirror image; edges are as soft as
     the photograph's focus."""
     h, w = r.height, r.width
@@ -1084,11 +1085,11 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     yy, xx = np.mgrid[0:h * s, 0:w * s] + 0.5
     xx, yy = xx / s, yy / s
     c, hw = column(yy)
-    cap = hw0 * 0.3  # the cut top seen a little from above
+    cap = hw0 * 0.8  # the weathered top, worn round
     body = (np.abs(xx - c) <= hw) & (yy >= yt) & (yy <= yl)
     body |= ((xx - c) / hw) ** 2 + ((yy - yt) / cap) ** 2 <= 1
     a = cv2.resize(body.astype(np.float64), (w, h), interpolation=cv2.INTER_AREA)
-    a = cv2.GaussianBlur(a, (0, 0), 0.3 * K)
+    a = cv2.GaussianBlur(a, (0, 0), 0.55 * K)
     yy, xx = np.mgrid[0:h, 0:w] + 0.5
     c, hw = column(yy)
     u = np.clip((xx - c) / hw, -1, 1)
@@ -1098,12 +1099,13 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     # the lower part, wet from the river, darker and browner, with a sharp tide mark
     wet = np.clip((yy - (yl - tide * (yl - yt))) / K + 0.5, 0, 1)
     # the top, weathered darker, with its paler cut face above
-    worn = 1.0 - 0.3 * np.clip(1.0 - (yy - yt - cap) / (1.5 * K), 0, 1) * (yy > yt)
-    top_face = np.clip(1.0 - np.abs(yy - yt) / cap, 0, 1) * (np.abs(u) < 1)
+    # the rounded top, catching the light on its upper side
+    top_face = np.clip(1.0 - (yy - (yt - cap)) / (1.5 * cap), 0, 1) * (np.abs(u) < 1)
     old = img[r.y0:r.y1, r.x0:r.x1]
     # only the finest grain: the water's broad bands must not show through
     grain = old - cv2.GaussianBlur(old, (0, 0), 0.5 * K)
-    tone = shade * cracks * worn * (1.0 - 0.5 * wet)
+    dry = np.asarray(colour, np.float64) * (shade * cracks)[..., None]
+    tone = shade * cracks * (1.0 - 0.5 * wet)
     wood = np.asarray(colour, np.float64) * tone[..., None]
     wood = wood * (1 - wet[..., None] * np.array([0.0, 0.3, 0.6]))
     wood = wood * (1 + 0.3 * top_face[..., None]) + 0.5 * grain
@@ -1114,10 +1116,10 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     mirror_a = np.zeros((h, w))
     mirror = np.zeros((h, w, 3))
     for i in range(min(n, h - il, il)):
-        shift = int(round((0.4 + 1.2 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
-        streak = 0.65 + 0.35 * np.cos(i * 1.4 / K)
-        mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.8 * streak
-        mirror[il + i] = np.roll(wood[il - 1 - i], shift, axis=0) * 0.9
+        shift = int(round((0.6 + 1.6 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
+        streak = np.clip(0.55 + 0.6 * np.cos(i * 1.4 / K), 0.1, 1.0)
+        mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.5 * streak
+        mirror[il + i] = np.roll(dry[il - 1 - i], shift, axis=0) * 0.95
     mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
     water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
     # where it meets the water: a dark line, and the light caught by the
@@ -1153,29 +1155,36 @@ def _glow(img, cx, cy, reach):
     return glow
 
 
-def douse(img, r, centre, dx, dy, reach, rim, m):
-    """Switches a lamp off, glow and all: the stretch of cable and sky found
-    (dx, dy) single-size pixels away, between two lamps, is laid over area m
-    by Poisson cloning into the picture with the lamp's glow (measured round
-    `centre`, fractions of r, out to `reach` single-size pixels) taken off,
-    so the cables run on through and the sky inside is as dark as away from
-    any lamp. Where the glow reaches past the rectangle it cannot go, so
-    within about `rim` single-size pixels of the area's outline the glow
-    comes back, fading in smoothly to meet the glow outside."""
-    cx, cy = r.x0 + centre[0] * r.width, r.y0 + centre[1] * r.height
-    glow = _glow(img, cx, cy, reach * K)
-    x0, y0, x1, y1 = _context(img, r, 8 * K)
-    yy, xx = np.mgrid[y0:y1, x0:x1] + 0.5
-    rho = np.minimum(np.hypot(xx - cx, yy - cy).astype(int), len(glow) - 1)
-    sx, sy = int(round(dx * K)), int(round(dy * K))
-    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
-        raise ValueError("douse source leaves the picture")
-    piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx].copy()
-    lit = img.copy()
-    _poisson(lit, r, piece, m, 1000)
-    dark = img.copy()
-    dark[y0:y1, x0:x1] -= glow[rho]
-    _poisson(dark, r, piece, m, 1000)
-    back = np.exp(-cv2.distanceTransform(m, cv2.DIST_L2, 3) / (rim * K))[..., None]
-    lit, dark = lit[r.y0:r.y1, r.x0:r.x1], dark[r.y0:r.y1, r.x0:r.x1]
-    _write(img, r, np.clip(dark + (lit - dark) * back, 0, 255), m)
+def kindle(img, r, lamp, centre, reach, spread, *rays_and_area):
+    """Hangs another lit lamp at `centre` (fractions of r): the glow of the
+    lamp photographed at `lamp` (fractions of r), measured as a radial
+    profile out to `reach` single-size pixels (see _glow, so the cables and
+    flare rays crossing it are left out, and the sky's own level is taken
+    off), added to the picture there, as light adds to the night sky and
+    the cables behind it. The added glow is tapered smoothly to nothing at
+    `spread` single-size pixels from its centre and within two pixels of
+    the area's outline, so none of it is cut off at the rectangle's border.
+    An optional list of flare rays before the area mask, each (angle in
+    degrees anticlockwise from the right, length in single-size pixels,
+    strength 0..1), draws the thin streaks the camera made round every
+    lamp, so the new one shines like its neighbours."""
+    *rays, m = rays_and_area
+    glow = _glow(img, r.x0 + lamp[0] * r.width, r.y0 + lamp[1] * r.height, reach * K)
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    dx, dy = xx - centre[0] * w, yy - centre[1] * h
+    rho = np.hypot(dx, dy)
+    n = int(spread * K)
+    glow = glow[:n] * ((1 - (np.arange(n) / n) ** 2) ** 2)[:, None]
+    light = np.concatenate([glow, np.zeros((1, 3))])[np.minimum(rho.astype(int), n)]
+    for angle, length, strength in (rays[0] if rays else []):
+        t = np.radians(angle)
+        along = dx * np.cos(t) - dy * np.sin(t)
+        across = dx * np.sin(t) + dy * np.cos(t)
+        streak = np.clip(1 - along / (length * K), 0, 1) ** 2 * (along > 0) * np.exp(-(across / (0.45 * K)) ** 2)
+        light = light + (strength * streak)[..., None] * np.array([255.0, 190.0, 120.0])
+    inside = cv2.distanceTransform(m, cv2.DIST_L2, 3)
+    fade = np.clip(inside / (2 * K), 0, 1)
+    fade = fade * fade * (3 - 2 * fade)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = np.clip(old + light * fade[..., None], 0, 255)
