@@ -123,7 +123,7 @@ EDITS = {
                ("pebble", ([("ellipse", (0.46, 0.5), (0.4, 0.4))], (208, 188, 152), (-0.5, -1.0, 1.2), (0.5, 1.0, 0.65, 0.6), 0.35, (0.05, 3.0, 0)),
                 FULL)),
     "Image5": ("click", "the shingle below the stick", "a big pale stone lying on it, lit from above, its shadow on the pebbles below",
-               ("pebble", ([("ellipse", (0.5, 0.48), (0.36, 0.3), -8), ("ellipse", (0.38, 0.5), (0.22, 0.3), 10)], (181, 185, 184), (-0.4, -1.0, 0.8), (0.7, 1.2, 0.65, 0.8), 0.2, (0.08, 8.0, 0)),
+               ("pebble", ([("ellipse", (0.5, 0.48), (0.36, 0.3), -8), ("ellipse", (0.38, 0.5), (0.22, 0.3), 10)], (181, 185, 184), (-0.4, -1.0, 0.8), (0.9, 1.3, 0.8, 0.8), 0.2, (0.08, 8.0, 0)),
                 oval(radii=(0.5, 0.5)))),
     "Image6": ("reference", "the shingle by the right edge", "a big ribbed shell lying on it, pale orange, its shadow on the pebbles below",
                ("pebble", ([("ellipse", (0.5, 0.48), (0.28, 0.175), 12), ("ellipse", (0.535, 0.63), (0.12, 0.042), 12)], (204, 162, 140), (-0.4, -1.0, 0.8), (0.6, 1.1, 0.65, 0.8), 0.2, (0.08, 7.0, 0.09)),
