@@ -60,9 +60,13 @@ a seam:
   reflection when it stands in lit water;
 - pile: a round wooden pile standing in water, shaded round, wet at its
   foot, with a ripple ring at the waterline and its mirror image broken up
-  by the ripples below.
+  by the ripples below;
+- pebble: a solid rounded thing resting on its ground (a stone, a shell, a
+  fender against a hull), shaded as a dome lit from one side, with fine
+  grain and a blotchy colour, ridges for a shell, and a soft contact shadow
+  cast on the ground beside it.
 
-knot, rod, silhouette and pile shade a shape into the photograph rather than
+pebble, knot, rod, silhouette and pile shade a shape into the photograph rather than
 bring one from it: they are for hotspots where no crop puts a photographed
 object, and each keeps the photograph's own grain, focus and light.
 
@@ -1188,3 +1192,69 @@ def kindle(img, r, lamp, centre, reach, spread, *rays_and_area):
     fade = fade * fade * (3 - 2 * fade)
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(old + light * fade[..., None], 0, 255)
+
+
+def pebble(img, r, parts, colour, light, shadow, blur, texture, m):
+    """Lays a solid rounded thing resting on its ground (a pebble, a shell, a
+    fender against a hull): the union of `parts` (as for silhouette, in
+    fractions of r), filled with `colour` (RGB) and shaded as a dome lit
+    from `light` = (dx, dy, strength) (a direction in the picture's plane,
+    down positive, and how much brighter the lit side is than the shaded
+    one), with a contact shadow on the ground: the outline moved by
+    `shadow` = (dx, dy, darkness 0..1, softness), single-size pixels, and
+    blurred. `texture` = (mottle, grain, ribs): the strength of a blotchy
+    variation in its colour, of fine noise like the photograph's, and of
+    radial ridges fanning from the outline's lowest point (a cockle shell;
+    0 for none). The outline is as soft as the photograph's focus (`blur`,
+    single-size pixels); the object is solid, nothing of the ground under
+    it shows through."""
+    h, w = r.height, r.width
+    s = 4
+    shape = np.zeros((h * s, w * s), np.uint8)
+    for kind, *geom in parts:
+        if kind == "ellipse":
+            (cx, cy), (rx, ry), *turn = geom
+            cv2.ellipse(shape, (int(cx * w * s), int(cy * h * s)), (max(1, int(rx * w * s)), max(1, int(ry * h * s))),
+                        turn[0] if turn else 0, 0, 360, 255, -1, cv2.LINE_AA)
+        else:
+            pts = np.array([[int(x * w * s), int(y * h * s)] for x, y in geom[0]], np.int32)
+            cv2.fillPoly(shape, [pts], 255, cv2.LINE_AA)
+    a = cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
+    # a dome over the outline: its height rises from the edge inwards, so
+    # the surface turns towards the light on one side and away on the other
+    inside = cv2.distanceTransform((a > 0.5).astype(np.uint8), cv2.DIST_L2, 5)
+    top = max(inside.max(), 1.0)
+    dome = np.sqrt(np.clip(1 - (1 - inside / top) ** 2, 0, 1)) * top
+    dome = cv2.GaussianBlur(dome, (0, 0), 0.5 * K)
+    gy, gx = np.gradient(dome)
+    lx, ly, strength = light
+    lz = 1.0
+    norm = np.sqrt(gx * gx + gy * gy + 1)
+    ln = np.sqrt(lx * lx + ly * ly + lz * lz)
+    lambert = np.clip((-gx * lx - gy * ly + lz) / (norm * ln), 0, 1)
+    shade = 1 + strength * (lambert - lambert[a > 0.5].mean())
+    mottle, grain, ribs = texture
+    rng = np.random.default_rng(int(r.x0 * 1000 + r.y0))
+    blot = cv2.GaussianBlur(rng.standard_normal((h, w)), (0, 0), 1.2 * K)
+    blot /= max(blot.std(), 1e-6)
+    fine = cv2.GaussianBlur(rng.standard_normal((h, w)), (0, 0), 0.5)
+    fine /= max(fine.std(), 1e-6)
+    if ribs:
+        ys, xs = np.nonzero(a > 0.5)
+        hx, hy = xs[ys.argmax()], ys.max() + 1.0
+        yy, xx = np.mgrid[0:h, 0:w]
+        theta = np.arctan2(yy - hy, xx - hx)
+        shade = shade * (1 + ribs * np.sin(theta * 14.0))
+    new = np.asarray(colour, np.float64) * (shade * (1 + mottle * blot))[..., None] + grain * fine[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    sdx, sdy, dark, soft = shadow
+    mv = np.float32([[1, 0, sdx * K], [0, 1, sdy * K]])
+    cast = cv2.warpAffine(a, mv, (w, h), flags=cv2.INTER_LINEAR)
+    cast = cv2.GaussianBlur(cast, (0, 0), max(soft * K, 0.3))
+    if blur:
+        a = cv2.GaussianBlur(a, (0, 0), blur * K)
+    # the area only clips: the object's own soft outline meets the ground
+    fade = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3), 0, 1)
+    a = np.clip(a, 0, 1) * fade
+    ground = old * (1 - dark * np.clip(cast, 0, 1) * fade)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = np.clip(ground * (1 - a[..., None]) + new * a[..., None], 0, 255)
