@@ -28,7 +28,8 @@ a seam:
 - snip: the part of a thin metal thing inside the area taken away, each
   row of the banded ground behind it filled from its two sides;
 - rod: a thin round metal rod (a hook's tip) drawn solid along a smooth
-  curve, carrying on the one photographed where it leaves the area;
+  curve, carrying on the one photographed where it leaves the area,
+  optionally with its soft shadow on the ground behind it;
 - extend: a level bar (a bracket) lengthened from its own pixels further
   along, with a per-row offset so it meets the bar beyond the area without
   a seam, ending in a rounded, softened end;
@@ -965,8 +966,13 @@ def rod(img, r, path, width, colour, shade, soft, *edge_and_area):
     focus. Solid: none of the ground shows through it. Where the path starts
     outside the area, the rod carries on the one photographed there. An
     optional RGB colour before the area mask is the rod's shaded side, the
-    right-hand one going along the path, which its edge there takes on."""
+    right-hand one going along the path, which its edge there takes on; a
+    further optional (dx, dy, strength, blur) casts the rod's shadow on the
+    ground behind it, offset by (dx, dy) single-size pixels, darkening the
+    ground by up to `strength` and as soft as `blur` single-size pixels, so
+    a rod lying against a plank rests on it."""
     *edge, m = edge_and_area
+    shadow = edge[1] if len(edge) > 1 else None
     pts = np.asarray(path, np.float64) * K
     # a smooth curve through the points (Chaikin's corner cutting)
     for _ in range(4):
@@ -991,6 +997,13 @@ def rod(img, r, path, width, colour, shade, soft, *edge_and_area):
     half = width * K / 2
     a = np.clip(half - d + 0.5, 0, 1)
     across = np.clip(d / half, 0, 1)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    if shadow:
+        dx, dy, strength, blur = shadow
+        shift = np.float64([[1, 0, dx * K], [0, 1, dy * K]])
+        cast = cv2.warpAffine(a, shift, (w, h), borderMode=cv2.BORDER_CONSTANT)
+        cast = cv2.GaussianBlur(cast, (0, 0), blur * K) * (m > 0)
+        old[:] = old * (1 - strength * np.clip(cast, 0, 1))[..., None]
     new = np.asarray(colour, np.float64) * (1 - shade * across ** 2)[..., None]
     if edge:
         t = (across ** 2 * (side < 0))[..., None]
@@ -999,7 +1012,6 @@ def rod(img, r, path, width, colour, shade, soft, *edge_and_area):
         a = cv2.GaussianBlur(a, (0, 0), soft * K)
         new = cv2.GaussianBlur(new, (0, 0), soft * K)
     a = (np.clip(a, 0, 1) * (m > 0))[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
 
 
