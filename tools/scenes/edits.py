@@ -658,7 +658,7 @@ def relight(img, r, top, bottom, m):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(old * gain, 0, 255) * a
 
 
-def cloudlet(img, r, box, top, bottom, soft, m, source=None):
+def cloudlet(img, r, box, top, bottom, soft, *thin_and_area, source=None):
     """A small dense cloud in clear sky: the piece of cloud inside `box`
     (left, top, right, bottom, single-size pixels) is squeezed into the
     area's bounding box and laid over the sky, fully covering it except for
@@ -666,7 +666,15 @@ def cloudlet(img, r, box, top, bottom, soft, m, source=None):
     smoothly to the sky (a puff's edge is soft all round). Its brightness
     goes from `top` times the piece's at the top (lit by the sun) to
     `bottom` times at the base (the grey underside of a puff). `source` is
-    as for place: the whole photograph and the crop's corner in it."""
+    as for place: the whole photograph and the crop's corner in it.
+
+    With `thin` (a number) before the area, the piece is laid as the thin,
+    wispy cloud it is: how much of its own sky shows through each pixel is
+    read from its red (clear sky has little, cloud much), and the piece is
+    laid that translucent over the new sky, so its wisps and thin edges
+    stay see-through and only its dense heart covers the sky; `thin`
+    scales that cover (above 1, a denser cloud than the piece)."""
+    *thin, m = thin_and_area
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     ys, xs = np.nonzero(m)
@@ -677,13 +685,29 @@ def cloudlet(img, r, box, top, bottom, soft, m, source=None):
                        (int(x1 - x0), int(y1 - y0)), interpolation=cv2.INTER_AREA).astype(np.float64)
     t = np.clip((np.arange(y1 - y0) + 0.5) / (y1 - y0), 0, 1)
     gain = top + (bottom - top) * t * t * (3 - 2 * t)
-    cloud = img[r.y0:r.y1, r.x0:r.x1].copy()
-    cloud[y0:y1, x0:x1] = np.clip(piece * gain[:, None, None], 0, 255)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    cloud = old.copy()
     # measured to the rectangle's edge too, so a puff that reaches it thins out there as well
     dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_CONSTANT, value=0), cv2.DIST_L2, 3)[1:-1, 1:-1]
     a = np.clip(dist / (soft * K), 0, 1)
-    a = (a * a * (3 - 2 * a))[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
+    a = a * a * (3 - 2 * a)
+    if thin and thin[0]:
+        # the piece's own clear sky and its densest cloud, by their red
+        box_px = pic[b[1]:b[3], b[0]:b[2]].reshape(-1, 3)
+        red = box_px[:, 0]
+        sky = box_px[red <= np.percentile(red, 5)].mean(axis=0)
+        dense = np.percentile(red, 99)
+        cover = np.clip(thin[0] * (piece[..., 0] - sky[0]) / max(dense - sky[0], 1.0), 0, 1)
+        # the cloud's own colour, its sky taken out, shaded top to base
+        body = sky + (piece - sky) / np.maximum(cover / thin[0], 0.05)[..., None]
+        body = np.clip(body * gain[:, None, None], 0, 255)
+        cloud[y0:y1, x0:x1] = body
+        full = np.zeros(m.shape)
+        full[y0:y1, x0:x1] = cover
+        a = a * full
+    else:
+        cloud[y0:y1, x0:x1] = np.clip(piece * gain[:, None, None], 0, 255)
+    a = a[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + cloud * a
 
 

@@ -134,8 +134,8 @@ EDITS = {
                 ("steps", [("grow", (145, 37.5, 1.2, 1.0), oval(centre=(0.5, 0.34), radii=(0.5, 0.28))), ("recolour", (0, (10, 60, 0.06), 0.35, 1.28), oval(centre=(0.5, 0.34), radii=(0.5, 0.3))), ("place", ((236, 240, 242, 245), 0.5, 0.78, (1.15, 1.7), 0, 0.6, False), oval(centre=(0.5, 0.78), radii=(0.5, 0.2))),
                            ("relight", (1.75, 1.3), oval(centre=(0.5, 0.78), radii=(0.42, 0.17)))])),
     # level 2: a mountain meadow under limestone cliffs streaked with snow
-    "Image16": ("click", "the clear sky left of the peak", "a small dense cloud in it, lit on top and grey below, from the big cloud where the picture leaves it out",
-                ("cloudlet_far", ((443, 78, 478, 98), 1.05, 0.8, 1.5), ("lumpy", (0.49, 0.5), (0.43, 0.43), 0))),
+    "Image16": ("click", "the clear sky left of the peak", "a small wisp of cloud in it, thin and see-through at its edges, grey below, from a lobe of the big cloud where the picture leaves it out",
+                ("cloudlet_far", ((530, -2, 572, 22), 1.0, 0.86, 1.6, 1.7), ("lumpy", (0.49, 0.5), (0.47, 0.47), 0))),
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying in its shade, grey-blue and broken along the rock's ledges, from a cliff the picture leaves out",
