@@ -139,7 +139,7 @@ EDITS = {
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying in its shade, grey-blue and broken along the rock's ledges, from a cliff the picture leaves out",
-                ("drift_far", ((-119, 156, -91, 178), 0.5, 0.5, 1.1, 0, 166, ((0.76, 0.8, 0.9), 0.31, 0.9)), oval(radii=(0.5, 0.5)))),
+                ("drift_far", ((-119, 156, -91, 178), 0.5, 0.5, 1.1, 0, 166, ((0.76, 0.8, 0.9), 0.45, 0.9)), oval(radii=(0.5, 0.5)))),
     "Image19": ("click", "the snow in the gully at the left", "spread out into a broad tongue over the grey rock, joining the snowfield below",
                 ("spread_far", ((-68, 199, -45, 210), 180, 8.05, 1.5, (0.5, 0.55, 0.6, 0.4, 40)), FULL)),
     "Image21": ("click", "the grass below the cliff's foot", "a grey boulder lying on it, shaded below and sitting in its own grass, from the meadow the picture leaves out",
