@@ -142,9 +142,10 @@ EDITS = {
                 ("drift_far", ((-119, 156, -91, 178), 0.5, 0.5, 1.1, 0, 166, ((0.76, 0.8, 0.9), 0.45, 0.9)), oval(radii=(0.5, 0.5)))),
     "Image19": ("click", "the snow in the gully at the left", "spread out into a broad tongue over the grey rock, joining the snowfield below",
                 ("spread_far", ((-68, 199, -45, 210), 180, 8.05, 1.5, (0.5, 0.55, 0.6, 0.4, 40)), FULL)),
-    "Image21": ("click", "the grass below the cliff's foot", "a grey boulder lying on it, shaded below and sitting in its own grass, from the meadow the picture leaves out",
+    "Image21": ("click", "the grass below the cliff's foot", "a grey boulder lying on it, shaded below, its shadow on the grass, from the meadow the picture leaves out",
                 ("steps", [("place_far", ((412, 299, 445, 319), 0.5, 0.5, (0.6, 1.0), 0, 1.5, False), oval(radii=(0.48, 0.45))),
                            ("relight", (0.86, 0.8), oval(centre=(0.5, 0.44), radii=(0.46, 0.14))),
+                           ("recolour", (0, (60, 60, 0.1), 1.0, 0.5), oval(centre=(0.44, 0.655), radii=(0.44, 0.075))),
                            ("soften", (0.24,), oval(radii=(0.47, 0.44)))])),
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them, a white pipe on the right
