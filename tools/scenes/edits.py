@@ -46,6 +46,7 @@ a seam:
   where the rest lay made up by inpainting;
 - cloudlet: a piece of dense cloud squeezed into a small puff's outline and
   laid over clear sky, lit on top, grey below, thinning out at its edge;
+  optionally laid as translucent as the piece's own wisps are;
 - drift: snow from a snowfield elsewhere laid over rock, only its bright
   pixels so the rock it lay on stays behind; optionally darkened and
   tinted as snow in shade, with the rock's relief showing through it and
