@@ -47,6 +47,11 @@ a seam:
   where the rest lay made up by inpainting;
 - cloudlet: a piece of dense cloud squeezed into a small puff's outline and
   laid over clear sky, lit on top, grey below, thinning out at its edge;
+  optionally laid as translucent as the piece's own wisps are;
+- drift: snow from a snowfield elsewhere laid over rock, only its bright
+  pixels so the rock it lay on stays behind; optionally darkened and
+  tinted as snow in shade, with the rock's relief showing through it and
+  breaking its outline;
 - spread: the snow of the area spread out over the rock round it, its new
   edge following the rock's own light and shade, filled with snow from a
   snowfield elsewhere in the photograph;
@@ -659,7 +664,7 @@ def relight(img, r, top, bottom, m):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(old * gain, 0, 255) * a
 
 
-def cloudlet(img, r, box, top, bottom, soft, m, source=None):
+def cloudlet(img, r, box, top, bottom, soft, *thin_and_area, source=None):
     """A small dense cloud in clear sky: the piece of cloud inside `box`
     (left, top, right, bottom, single-size pixels) is squeezed into the
     area's bounding box and laid over the sky, fully covering it except for
@@ -667,7 +672,15 @@ def cloudlet(img, r, box, top, bottom, soft, m, source=None):
     smoothly to the sky (a puff's edge is soft all round). Its brightness
     goes from `top` times the piece's at the top (lit by the sun) to
     `bottom` times at the base (the grey underside of a puff). `source` is
-    as for place: the whole photograph and the crop's corner in it."""
+    as for place: the whole photograph and the crop's corner in it.
+
+    With `thin` (a number) before the area, the piece is laid as the thin,
+    wispy cloud it is: how much of its own sky shows through each pixel is
+    read from its red (clear sky has little, cloud much), and the piece is
+    laid that translucent over the new sky, so its wisps and thin edges
+    stay see-through and only its dense heart covers the sky; `thin`
+    scales that cover (above 1, a denser cloud than the piece)."""
+    *thin, m = thin_and_area
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     ys, xs = np.nonzero(m)
@@ -678,13 +691,29 @@ def cloudlet(img, r, box, top, bottom, soft, m, source=None):
                        (int(x1 - x0), int(y1 - y0)), interpolation=cv2.INTER_AREA).astype(np.float64)
     t = np.clip((np.arange(y1 - y0) + 0.5) / (y1 - y0), 0, 1)
     gain = top + (bottom - top) * t * t * (3 - 2 * t)
-    cloud = img[r.y0:r.y1, r.x0:r.x1].copy()
-    cloud[y0:y1, x0:x1] = np.clip(piece * gain[:, None, None], 0, 255)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    cloud = old.copy()
     # measured to the rectangle's edge too, so a puff that reaches it thins out there as well
     dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_CONSTANT, value=0), cv2.DIST_L2, 3)[1:-1, 1:-1]
     a = np.clip(dist / (soft * K), 0, 1)
-    a = (a * a * (3 - 2 * a))[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
+    a = a * a * (3 - 2 * a)
+    if thin and thin[0]:
+        # the piece's own clear sky and its densest cloud, by their red
+        box_px = pic[b[1]:b[3], b[0]:b[2]].reshape(-1, 3)
+        red = box_px[:, 0]
+        sky = box_px[red <= np.percentile(red, 5)].mean(axis=0)
+        dense = np.percentile(red, 99)
+        cover = np.clip(thin[0] * (piece[..., 0] - sky[0]) / max(dense - sky[0], 1.0), 0, 1)
+        # the cloud's own colour, its sky taken out, shaded top to base
+        body = sky + (piece - sky) / np.maximum(cover / thin[0], 0.05)[..., None]
+        body = np.clip(body * gain[:, None, None], 0, 255)
+        cloud[y0:y1, x0:x1] = body
+        full = np.zeros(m.shape)
+        full[y0:y1, x0:x1] = cover
+        a = a * full
+    else:
+        cloud[y0:y1, x0:x1] = np.clip(piece * gain[:, None, None], 0, 255)
+    a = a[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + cloud * a
 
 
@@ -818,24 +847,55 @@ def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
     img[r.y0:r.y1, r.x0:r.x1] = water * (1 - a[..., None]) + new * a[..., None]
 
 
-def drift(img, r, box, fx, fy, scale, angle, level, m, source=None):
+def drift(img, r, box, fx, fy, scale, angle, level, *shade_and_area, source=None):
     """Lays the snow found inside `box` (left, top, right, bottom,
     single-size pixels; in `source` as for place) over the area, centred at
     the point (fx, fy) of r, scaled and turned as place does it. Only the
     snow itself is laid: its pixels brighter than `level` (mean of the
     channels), faded in over a few levels, so the rock it lay on stays behind
-    and leaves no haze; the rock under it keeps showing between the lumps."""
+    and leaves no haze; the rock under it keeps showing between the lumps.
+
+    An optional `shade` = (tone, grain, ragged) before the area lays it as
+    snow lying in the shade of the rock it is laid on: its colour scaled by
+    `tone` (R, G, B factors: a shaded snowfield is darker and bluer than a
+    sunlit one), its lightness carrying the rock's own relief (`grain`: the
+    rock's light and shade finer than a few pixels, as a fraction of the
+    snow's lightness per standard deviation), and its outline pushed in and
+    out by up to about `ragged` single-size pixels by that relief, so it
+    breaks along the rock's ledges and cracks instead of running smooth."""
+    *shade, m = shade_and_area
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
     inside = np.zeros(pic.shape[:2], np.uint8)
     inside[b[1]:b[3], b[0]:b[2]] = 255
     inside = cv2.warpAffine(inside, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
-    snow = np.clip((piece.mean(axis=2) - level) / 24.0 + 0.5, 0, 1)
     soft = np.clip(cv2.distanceTransform(np.minimum(inside, m), cv2.DIST_L2, 3) / K, 0, 1)
-    a = (snow * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
+    if not shade:
+        snow = np.clip((piece.mean(axis=2) - level) / 24.0 + 0.5, 0, 1)
+        a = (snow * soft)[..., None]
+        img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
+        return
+    tone, grain, ragged = shade[0]
+    lum = old.mean(axis=2)
+    relief = cv2.GaussianBlur(lum, (0, 0), 0.6 * K) - cv2.GaussianBlur(lum, (0, 0), 3 * K)
+    relief /= max(relief.std(), 1e-6)
+    # signed distance to the snow's outline, in working pixels, moved by the relief
+    field = np.where(piece.mean(axis=2) > level, 255, 0).astype(np.uint8)
+    depth = cv2.distanceTransform(field, cv2.DIST_L2, 3) - cv2.distanceTransform(255 - field, cv2.DIST_L2, 3)
+    snow = np.clip((depth + ragged * K * relief) / K + 0.5, 0, 1)
+    snow = cv2.GaussianBlur(snow, (0, 0), 0.25 * K)
+    a = (snow * soft)[..., None]
+    # where the outline moved out over the source's rock, the snow's own
+    # colour is carried on (normalised convolution), so no rock comes along
+    w = (field > 0).astype(np.float32)
+    num = cv2.GaussianBlur((piece * w[..., None]).astype(np.float32), (0, 0), 2 * K)
+    den = cv2.GaussianBlur(w, (0, 0), 2 * K)[..., None]
+    body = np.where(w[..., None] > 0, piece, num / np.maximum(den, 1e-6))
+    lit = np.clip(1.0 + grain * cv2.GaussianBlur(relief, (0, 0), 0.5 * K), 0.6, 1.1)[..., None]
+    laid = np.clip(body * np.asarray(tone, np.float64) * lit, 0, 255)
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + laid * a
 
 
 def spread(img, r, box, level, reach, rough, band, m, source=None):
