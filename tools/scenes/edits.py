@@ -1225,7 +1225,7 @@ def ring(img, r, centre, outer, inner, colours, segments, light, shadow, m):
     a = cv2.GaussianBlur(a, (0, 0), 0.5 * K)
     c0, c1 = (np.asarray(c, np.float64) for c in colours)
     base = c0 * (1 - band[..., None]) + c1 * band[..., None]
-    warm = np.array([1.0, 0.9, 0.74])
+    warm = np.array([1.0, 0.88, 0.7])
     old = img[r.y0:r.y1, r.x0:r.x1]
     grain = old - cv2.GaussianBlur(old, (0, 0), K)
     new = cv2.GaussianBlur(np.clip(base * warm * shade[..., None], 0, 255), (0, 0), 0.4 * K) + 0.5 * grain
