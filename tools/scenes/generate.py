@@ -184,7 +184,7 @@ EDITS = {
     "Image46": ("reference", "the water in front of the tower's pier", "a lit wooden pile with a worn round top standing in it, dark and wet at its foot, its lit reflection broken by the ripples below",
                 ("pile", (0.5, 0.39, 0.12, 0.56, 0.2, (228, 114, 26), 1.0, 0.8), RECT)),
     "Image47": ("reference", "the boat's wall above its lit doorway", "a red and white life ring hung on it",
-                ("ring", ((0.5, 0.19), 0.4, 0.19, ((240, 222, 196), (192, 36, 24)), 8, (0.3, -0.7), (1.0, 1.5, 0.6)), FULL)),
+                ("ring", ((0.5, 0.19), 0.4, 0.19, ((250, 236, 212), (172, 28, 20)), 8, (0.3, -0.7), (1.0, 1.5, 0.75)), FULL)),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("reference", "the top lime slice, just inside its dark rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.38, 0.45, 0.95, 98, 0.7), oval(radii=(0.48, 0.48)))),
