@@ -70,9 +70,11 @@ a seam:
 - pebble: a solid rounded thing resting on its ground (a stone, a shell, a
   fender against a hull), shaded as a dome lit from one side, with fine
   grain and a blotchy colour, ridges for a shell, and a soft contact shadow
-  cast on the ground beside it.
+  cast on the ground beside it;
+- ring: a life ring hung on a wall, its bands shaded round as a tube, lit
+  warm like the scene, with a soft shadow on the wall.
 
-pebble, knot, rod, silhouette and pile shade a shape into the photograph rather than
+pebble, knot, rod, silhouette, pile and ring shade a shape into the photograph rather than
 bring one from it: they are for hotspots where no crop puts a photographed
 object, and each keeps the photograph's own grain, focus and light.
 
@@ -1330,3 +1332,49 @@ def pebble(img, r, parts, colour, light, shadow, blur, texture, m):
     a = np.clip(a, 0, 1) * fade
     ground = old * (1 - dark * np.clip(cast, 0, 1) * fade)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(ground * (1 - a[..., None]) + new * a[..., None], 0, 255)
+
+
+def ring(img, r, centre, outer, inner, colours, segments, light, shadow, m):
+    """Hangs a life ring on a wall: a round tube between `inner` and
+    `outer` (radii as fractions of r's width) about `centre` (fractions of
+    r), in `segments` bands alternating between the two RGB `colours`,
+    shaded round as a tube lit from (dx, dy) = `light` and lit by the
+    scene's warm lamps, with its shadow cast on the wall at offset `shadow`
+    (dx, dy, darkness; single-size pixels). The wall's own grain runs
+    through the ring, and its outline is as soft as the photograph's."""
+    h, w = r.height, r.width
+    cx, cy = centre[0] * w, centre[1] * h
+    ro, ri = outer * w, inner * w
+    s = 4  # measured four times finer, for a smooth outline
+    yy, xx = np.mgrid[0:h * s, 0:w * s] / s
+    dx, dy = xx - cx, yy - cy
+    d = np.hypot(dx, dy)
+    ang = np.arctan2(dy, dx)
+    band = (np.floor((ang + np.pi) / (2 * np.pi / segments) + 0.5) % 2).astype(np.float64)
+    a = ((d < ro) & (d > ri)).astype(np.float64)
+    # across the tube: -1 at its inner edge, 1 at its outer one
+    t = np.clip((d - (ro + ri) / 2) / max((ro - ri) / 2, 1e-3), -1, 1)
+    nz = np.sqrt(np.clip(1 - t * t, 0, 1))
+    lx, ly = light
+    ln = np.hypot(np.hypot(lx, ly), 0.9)
+    lit = np.clip((np.cos(ang) * t * lx + np.sin(ang) * t * ly + 0.9 * nz) / ln, 0, 1)
+    shade = 0.45 + 0.65 * lit
+
+    def down(x):
+        return cv2.resize(x, (w, h), interpolation=cv2.INTER_AREA)
+
+    a, band, shade = down(a), down(band), down(shade)
+    a = cv2.GaussianBlur(a, (0, 0), 0.5 * K)
+    c0, c1 = (np.asarray(c, np.float64) for c in colours)
+    base = c0 * (1 - band[..., None]) + c1 * band[..., None]
+    warm = np.array([1.0, 0.88, 0.7])
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    grain = old - cv2.GaussianBlur(old, (0, 0), K)
+    new = cv2.GaussianBlur(np.clip(base * warm * shade[..., None], 0, 255), (0, 0), 0.4 * K) + 0.5 * grain
+    sx, sy, dark = shadow
+    sh = cv2.warpAffine(a, np.float32([[1, 0, sx * K], [0, 1, sy * K]]), (w, h))
+    sh = cv2.GaussianBlur(sh, (0, 0), 0.8 * K) * dark
+    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
+    a = np.clip(a, 0, 1) * soft
+    wall = old * (1 - (sh * soft)[..., None])
+    img[r.y0:r.y1, r.x0:r.x1] = wall * (1 - a[..., None]) + new * a[..., None]
