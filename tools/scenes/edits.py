@@ -569,7 +569,13 @@ def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
     its colours are carried on past its rim (normalised convolution), so
     the rim shows no ring of the old pulp, and laid over the ground by that
     opacity, darkened to `value` of their lightness. Only what lay inside
-    the ellipse inscribed in the box is taken."""
+    the ellipse inscribed in the box is taken. `value` may be a tuple
+    (value, soft, opacity, shade) for a seed lying loose on a slice: its
+    outline blurred by `soft` single-size pixels to the photograph's focus,
+    at most `opacity` covering (the light box shines through a seed), and
+    the ground below and right of it darkened by up to `shade` where it
+    rests."""
+    value, soft, opacity, shade = value if isinstance(value, tuple) else (value, 0.0, 1.0, 0.0)
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
@@ -588,8 +594,16 @@ def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
     num = cv2.GaussianBlur((piece * w[..., None]).astype(np.float32), (0, 0), 1.5 * K)
     den = cv2.GaussianBlur(w, (0, 0), 1.5 * K)[..., None]
     body = np.where(w[..., None] > 0, piece, num / np.maximum(den, 1e-6)) * value
-    a = (a * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1))[..., None]
+    if soft > 0:
+        a = cv2.GaussianBlur(a.astype(np.float32), (0, 0), soft * K).astype(np.float64)
+    edge = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
     old = img[r.y0:r.y1, r.x0:r.x1]
+    if shade > 0:
+        # a soft dark rim where the seed rests, offset away from the light
+        s = cv2.GaussianBlur(a.astype(np.float32), (0, 0), 1.2 * K)
+        s = np.pad(s, ((K, 0), (K, 0)))[:s.shape[0], :s.shape[1]] * (1 - a) * edge
+        old = old * (1 - shade * np.clip(s * 1.6, 0, 1))[..., None]
+    a = (a * opacity * edge)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(body, 0, 255) * a
 
 

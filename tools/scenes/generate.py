@@ -187,16 +187,15 @@ EDITS = {
                            ("silhouette", ([("poly", [(0.08, 0.783), (0.6, 0.783), (0.6, 0.805), (0.08, 0.805)])], (105, 60, 26), 0.15, None), FULL)])),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("reference", "the top lime slice, just inside its dark rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.38, 0.45, 0.95, 98, 0.7), oval(radii=(0.48, 0.48)))),
+                ("seed_far", ((-91, 312, -80, 331), 0.42, 0.52, 0.78, 98, (0.7, 0.72, 0.85, 0.35)), oval(radii=(0.48, 0.48)))),
     "Image56": ("click", "the lime slice at the left, by its rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.22, 0.5, 0.95, -12, 0.8), oval(radii=(0.48, 0.48)))),
+                ("seed_far", ((-91, 312, -80, 331), 0.24, 0.45, 0.95, -15, (0.8, 0.75, 0.86, 0.35)), oval(radii=(0.48, 0.48)))),
     "Image57": ("click", "a point of the grapefruit's white star", "a dark seed lying in it, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.46, 0.5, (0.68, 0.8), -2, 0.6), RECT)),
+                ("seed_far", ((-91, 312, -80, 331), 0.48, 0.64, (0.58, 0.74), 2, (1.0, 0.35, 1.0, 0.57)), RECT)),
     "Image58": ("reference", "the white star at the orange's centre", "taken away: pulp from the orange's own segments where it was",
                 ("steps", [("cover", (22, 8, 200, 1.2), FULL), ("clone", (22, 8, 0), oval(centre=(0.36, 0.5), radii=(0.35, 0.43)))])),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: they end above a small white hollow at the lemon's core",
-                ("steps", [("trim", ([(0.42, 0.0, 0.16, 0.32), (0.86, 0.0, 0.2, 0.62)], 165, True, 1.5), ("box", (0.0, 0.0), (1.0, 1.0), 0)),
-                           ("silhouette", ([("ellipse", (0.46, 0.6), (0.23, 0.36)), ("ellipse", (0.56, 0.66), (0.13, 0.26))], (251, 249, 238), 0.3, None), oval(centre=(0.48, 0.58), radii=(0.44, 0.5)))])),
+                ("trim", ([(0.44, 0.0, 0.22, 0.28), (0.9, 0.0, 0.24, 0.36)], 168, True, 1.0), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
 
 
