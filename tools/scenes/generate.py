@@ -190,11 +190,11 @@ EDITS = {
                 ("seed_far", ((-91, 312, -80, 331), 0.42, 0.52, 0.78, 98, (0.7, 0.72, 0.85, 0.35)), oval(radii=(0.48, 0.48)))),
     "Image56": ("click", "the lime slice at the left, by its rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.24, 0.45, 0.95, -15, (0.8, 0.75, 0.86, 0.35)), oval(radii=(0.48, 0.48)))),
-    "Image57": ("click", "a point of the grapefruit's white star", "a dark seed lying in it, from a lemon slice the picture leaves out",
+    "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.48, 0.64, (0.58, 0.74), 2, (1.0, 0.35, 1.0, 0.57)), RECT)),
-    "Image58": ("reference", "the white star at the orange's centre", "taken away: pulp from the orange's own segments where it was",
-                ("steps", [("cover", (22, 8, 200, 1.2), FULL), ("clone", (22, 8, 0), oval(centre=(0.36, 0.5), radii=(0.35, 0.43)))])),
-    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: they end above a small white hollow at the lemon's core",
+    "Image58": ("reference", "the white star at the orange's centre", "taken away: the orange's own segments run on inward and meet where it was",
+                ("converge", (0.25, 0.53, 10, 0.8, 200, 1.5), FULL)),
+    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: their rounded ends stop above the lemon's core, pale pulp below",
                 ("trim", ([(0.44, 0.0, 0.22, 0.28), (0.9, 0.0, 0.24, 0.36)], 168, True, 1.0), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
 
@@ -254,7 +254,7 @@ def apply_edit(work, diff, edit, whole):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "seed": ed.seed, "kindle": ed.kindle, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
+                  "knot": ed.knot, "seed": ed.seed, "kindle": ed.kindle, "pile": ed.pile, "silhouette": ed.silhouette, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet, "converge": ed.converge,
                   "lock": ed.lock, "rod": ed.rod, "extend": ed.extend}
     if op == "warp":
         ed.warp(work, r2, *args)
