@@ -191,7 +191,7 @@ EDITS = {
     "Image56": ("click", "the lime slice at the left, by its rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.24, 0.45, 0.95, -15, (0.8, 0.75, 0.86, 0.35)), oval(radii=(0.48, 0.48)))),
     "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.48, 0.64, (0.58, 0.74), 2, (1.0, 0.35, 1.0, 0.57)), RECT)),
+                ("seed_far", ((-91, 312, -80, 331), 0.52, 0.58, (0.54, 0.68), -2, (0.9, 0.3, 1.0, 0.6)), RECT)),
     "Image58": ("reference", "the white star at the orange's centre", "taken away: the orange's own segments run on inward and meet where it was",
                 ("converge", (0.25, 0.53, 10, 0.8, 200, 1.5), FULL)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: their rounded ends stop above the lemon's core, pale pulp below",
