@@ -186,9 +186,9 @@ EDITS = {
                            ("soften", (1.2,), ("box", (0.14, 0.45), (0.55, 1.0), 0)),
                            ("silhouette", ([("poly", [(0.08, 0.783), (0.6, 0.783), (0.6, 0.805), (0.08, 0.805)])], (105, 60, 26), 0.15, None), FULL)])),
     # level 5: slices of citrus fruit on a light box
-    "Image55": ("reference", "the top lime slice, just inside its dark rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
+    "Image55": ("reference", "the top lime slice, just inside its dark rind", "a seed lying on it, soft and translucent, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.42, 0.52, 0.78, 98, (0.7, 0.72, 0.85, 0.35)), oval(radii=(0.48, 0.48)))),
-    "Image56": ("click", "the lime slice at the left, by its rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
+    "Image56": ("click", "the lime slice at the left, by its rind", "a seed lying on it, soft and translucent, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.24, 0.45, 0.95, -15, (0.8, 0.75, 0.86, 0.35)), oval(radii=(0.48, 0.48)))),
     "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.52, 0.58, (0.54, 0.68), -2, (0.9, 0.3, 1.0, 0.6)), RECT)),
