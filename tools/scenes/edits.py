@@ -45,6 +45,9 @@ a seam:
   new ground (a lime's flesh, a white star);
 - trim: a dark thing (seeds) cut back to shorter rounded ends, the ground
   where the rest lay made up by inpainting;
+- converge: a hole at the centre of a fruit slice closed by its own
+  segments, drawn in along their rays (`cv2.remap` in polar terms), so
+  the segment walls meet at the centre;
 - cloudlet: a piece of dense cloud squeezed into a small puff's outline and
   laid over clear sky, lit on top, grey below, thinning out at its edge;
   optionally laid as translucent as the piece's own wisps are;
@@ -581,7 +584,13 @@ def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
     its colours are carried on past its rim (normalised convolution), so
     the rim shows no ring of the old pulp, and laid over the ground by that
     opacity, darkened to `value` of their lightness. Only what lay inside
-    the ellipse inscribed in the box is taken."""
+    the ellipse inscribed in the box is taken. `value` may be a tuple
+    (value, soft, opacity, shade) for a seed lying loose on a slice: its
+    outline blurred by `soft` single-size pixels to the photograph's focus,
+    at most `opacity` covering (the light box shines through a seed), and
+    the ground below and right of it darkened by up to `shade` where it
+    rests."""
+    value, soft, opacity, shade = value if isinstance(value, tuple) else (value, 0.0, 1.0, 0.0)
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
@@ -600,9 +609,52 @@ def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
     num = cv2.GaussianBlur((piece * w[..., None]).astype(np.float32), (0, 0), 1.5 * K)
     den = cv2.GaussianBlur(w, (0, 0), 1.5 * K)[..., None]
     body = np.where(w[..., None] > 0, piece, num / np.maximum(den, 1e-6)) * value
-    a = (a * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1))[..., None]
+    if soft > 0:
+        a = cv2.GaussianBlur(a.astype(np.float32), (0, 0), soft * K).astype(np.float64)
+    edge = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
     old = img[r.y0:r.y1, r.x0:r.x1]
+    if shade > 0:
+        # a soft dark rim where the seed rests, offset away from the light
+        s = cv2.GaussianBlur(a.astype(np.float32), (0, 0), 1.2 * K)
+        s = np.pad(s, ((K, 0), (K, 0)))[:s.shape[0], :s.shape[1]] * (1 - a) * edge
+        old = old * (1 - shade * np.clip(s * 1.6, 0, 1))[..., None]
+    a = (a * opacity * edge)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(body, 0, 255) * a
+
+
+def converge(img, r, cx, cy, inner, squeeze, level, grow, m):
+    """Closes the bright hole at the centre of a slice, the point (cx, cy) of
+    r, with the slice's own segments: each pixel at distance d from the
+    centre takes the colour found along the same ray at `inner` + `squeeze`
+    * d single-size pixels, so the segments and the walls between them run
+    on inward and meet at the centre. The hole is the area's pixels
+    brighter than `level` (mean of the channels), widened by `grow`
+    single-size pixels to take their pale rim too, feathered over one
+    pixel; bright specks in the flesh the rays read from are first made up
+    by inpainting, so no white comes back."""
+    pad = int(round((inner + 4) * K)) + 2 * K
+    x0, y0, x1, y1 = _context(img, r, pad)
+    ctx = img[y0:y1, x0:x1]
+    bright = np.where(ctx.mean(axis=2) > level, 255, 0).astype(np.uint8)
+    n = 2 * int(round(grow * K)) + 1
+    bright = cv2.dilate(bright, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    flesh = _rgb(cv2.inpaint(_bgr(ctx), bright, 3, cv2.INPAINT_TELEA)).astype(np.float32)
+    ox, oy = r.x0 - x0, r.y0 - y0
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32) + 0.5
+    dx, dy = xx - cx * w, yy - cy * h
+    d = np.maximum(np.hypot(dx, dy), 1e-3)
+    reach = inner * K + squeeze * d
+    sx = (ox + cx * w + dx / d * reach - 0.5).astype(np.float32)
+    sy = (oy + cy * h + dy / d * reach - 0.5).astype(np.float32)
+    drawn = cv2.remap(flesh, sx, sy, cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
+    # the rays crowd together near the centre: soften them to the photograph's focus
+    drawn = cv2.GaussianBlur(drawn, (0, 0), 0.35 * K).astype(np.float64)
+    hole = np.minimum(bright[oy:oy + h, ox:ox + w], m).astype(np.float32) / 255.0
+    a = np.clip(cv2.GaussianBlur(hole, (0, 0), 1.0 * K), 0, 1)
+    a = np.maximum(a, hole) * (m > 0) * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
+    old = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a[..., None]) + drawn * a[..., None]
 
 
 def downsample(delta):

@@ -186,17 +186,16 @@ EDITS = {
     "Image47": ("reference", "the boat's wall above its lit doorway", "a red and white life ring hung on it",
                 ("ring", ((0.5, 0.19), 0.4, 0.19, ((250, 236, 212), (172, 28, 20)), 8, (0.3, -0.7), (1.0, 1.5, 0.75)), FULL)),
     # level 5: slices of citrus fruit on a light box
-    "Image55": ("reference", "the top lime slice, just inside its dark rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.38, 0.45, 0.95, 98, 0.7), oval(radii=(0.48, 0.48)))),
-    "Image56": ("click", "the lime slice at the left, by its rind", "a dark seed lying on it, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.22, 0.5, 0.95, -12, 0.8), oval(radii=(0.48, 0.48)))),
-    "Image57": ("click", "a point of the grapefruit's white star", "a dark seed lying in it, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.46, 0.5, (0.68, 0.8), -2, 0.6), RECT)),
-    "Image58": ("reference", "the white star at the orange's centre", "taken away: pulp from the orange's own segments where it was",
-                ("steps", [("cover", (22, 8, 200, 1.2), FULL), ("clone", (22, 8, 0), oval(centre=(0.36, 0.5), radii=(0.35, 0.43)))])),
-    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: they end above a small white hollow at the lemon's core",
-                ("steps", [("trim", ([(0.42, 0.0, 0.16, 0.32), (0.86, 0.0, 0.2, 0.62)], 165, True, 1.5), ("box", (0.0, 0.0), (1.0, 1.0), 0)),
-                           ("silhouette", ([("ellipse", (0.46, 0.6), (0.23, 0.36)), ("ellipse", (0.56, 0.66), (0.13, 0.26))], (251, 249, 238), 0.3, None), oval(centre=(0.48, 0.58), radii=(0.44, 0.5)))])),
+    "Image55": ("reference", "the top lime slice, just inside its dark rind", "a seed lying on it, soft and translucent, from a lemon slice the picture leaves out",
+                ("seed_far", ((-91, 312, -80, 331), 0.42, 0.52, 0.78, 98, (0.7, 0.72, 0.85, 0.35)), oval(radii=(0.48, 0.48)))),
+    "Image56": ("click", "the lime slice at the left, by its rind", "a seed lying on it, soft and translucent, from a lemon slice the picture leaves out",
+                ("seed_far", ((-91, 312, -80, 331), 0.24, 0.45, 0.95, -15, (0.8, 0.75, 0.86, 0.35)), oval(radii=(0.48, 0.48)))),
+    "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
+                ("seed_far", ((-91, 312, -80, 331), 0.52, 0.58, (0.54, 0.68), -2, (0.9, 0.3, 1.0, 0.6)), RECT)),
+    "Image58": ("reference", "the white star at the orange's centre", "taken away: the orange's own segments run on inward and meet where it was",
+                ("converge", (0.25, 0.53, 10, 0.8, 200, 1.5), FULL)),
+    "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: their rounded ends stop above the lemon's core, pale pulp below",
+                ("trim", ([(0.44, 0.0, 0.22, 0.28), (0.9, 0.0, 0.24, 0.36)], 168, True, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
 
 
@@ -256,7 +255,7 @@ def apply_edit(work, diff, edit, whole):
                   "soften": ed.soften, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
                   "knot": ed.knot, "seed": ed.seed, "kindle": ed.kindle, "pile": ed.pile, "silhouette": ed.silhouette, "ring": ed.ring, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
-                  "lock": ed.lock, "rod": ed.rod, "extend": ed.extend, "pebble": ed.pebble}
+                  "converge": ed.converge, "lock": ed.lock, "rod": ed.rod, "extend": ed.extend, "pebble": ed.pebble}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
