@@ -195,7 +195,7 @@ EDITS = {
     "Image58": ("reference", "the white star at the orange's centre", "taken away: the orange's own segments run on inward and meet where it was",
                 ("converge", (0.25, 0.53, 10, 0.8, 200, 1.5), FULL)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: their rounded ends stop above the lemon's core, pale pulp below",
-                ("trim", ([(0.44, 0.0, 0.22, 0.28), (0.9, 0.0, 0.24, 0.36)], 168, True, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
+                ("trim", ([(0.44, 0.0, 0.19, 0.3), (0.9, 0.0, 0.22, 0.36)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
 
 
