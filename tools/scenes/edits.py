@@ -830,6 +830,25 @@ def knot(img, r, centre, radii, dark, tint, rings, *grain_and_area):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
 
 
+def _parts(r, parts):
+    """An anti-aliased mask over r (0..1) of the union of `parts`, each
+    ("ellipse", (cx, cy), (rx, ry)[, turn in degrees]) or ("poly",
+    [(x, y), ...]) in fractions of r, drawn four times finer for a smooth
+    outline."""
+    h, w = r.height, r.width
+    s = 4
+    shape = np.zeros((h * s, w * s), np.uint8)
+    for kind, *geom in parts:
+        if kind == "ellipse":
+            (cx, cy), (rx, ry), *turn = geom
+            cv2.ellipse(shape, (int(cx * w * s), int(cy * h * s)), (max(1, int(rx * w * s)), max(1, int(ry * h * s))),
+                        turn[0] if turn else 0, 0, 360, 255, -1, cv2.LINE_AA)
+        else:
+            pts = np.array([[int(x * w * s), int(y * h * s)] for x, y in geom[0]], np.int32)
+            cv2.fillPoly(shape, [pts], 255, cv2.LINE_AA)
+    return cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
+
+
 def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
     """Lays a thing seen against its ground (a post, a buoy or a bird dark
     against the light, a lamp bright on a dark girder) over the area: the union of `parts`, each ("ellipse", (cx, cy), (rx, ry)) or
@@ -846,17 +865,7 @@ def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
     thing is rounded and not a flat cut-out."""
     *lit, m = lit_and_area
     h, w = r.height, r.width
-    s = 4  # drawn four times finer, for a smooth outline
-    shape = np.zeros((h * s, w * s), np.uint8)
-    for kind, *geom in parts:
-        if kind == "ellipse":
-            (cx, cy), (rx, ry) = geom
-            cv2.ellipse(shape, (int(cx * w * s), int(cy * h * s)), (max(1, int(rx * w * s)), max(1, int(ry * h * s))),
-                        0, 0, 360, 255, -1, cv2.LINE_AA)
-        else:
-            pts = np.array([[int(x * w * s), int(y * h * s)] for x, y in geom[0]], np.int32)
-            cv2.fillPoly(shape, [pts], 255, cv2.LINE_AA)
-    a = cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
+    a = _parts(r, parts)
     if reflect:
         line, strength, length, *tone = reflect
         if tone:
@@ -996,13 +1005,7 @@ def _lobes(r, lobes, soft):
     each (cx, cy, rx, ry) in fractions of r, optionally turned by a fifth
     value (degrees, anticlockwise), drawn four times finer and softened by
     `soft` single-size pixels."""
-    h, w = r.height, r.width
-    s = 4
-    shape = np.zeros((h * s, w * s), np.uint8)
-    for cx, cy, rx, ry, *turn in lobes:
-        cv2.ellipse(shape, (int(cx * w * s), int(cy * h * s)), (max(1, int(rx * w * s)), max(1, int(ry * h * s))),
-                    -turn[0] if turn else 0, 0, 360, 255, -1, cv2.LINE_AA)
-    a = cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
+    a = _parts(r, [("ellipse", (cx, cy), (rx, ry), -turn[0] if turn else 0) for cx, cy, rx, ry, *turn in lobes])
     if soft:
         a = cv2.GaussianBlur(a, (0, 0), soft * K)
     return np.clip(a, 0, 1)
@@ -1335,17 +1338,7 @@ def pebble(img, r, parts, colour, light, shadow, blur, texture, m):
     single-size pixels); the object is solid, nothing of the ground under
     it shows through."""
     h, w = r.height, r.width
-    s = 4
-    shape = np.zeros((h * s, w * s), np.uint8)
-    for kind, *geom in parts:
-        if kind == "ellipse":
-            (cx, cy), (rx, ry), *turn = geom
-            cv2.ellipse(shape, (int(cx * w * s), int(cy * h * s)), (max(1, int(rx * w * s)), max(1, int(ry * h * s))),
-                        turn[0] if turn else 0, 0, 360, 255, -1, cv2.LINE_AA)
-        else:
-            pts = np.array([[int(x * w * s), int(y * h * s)] for x, y in geom[0]], np.int32)
-            cv2.fillPoly(shape, [pts], 255, cv2.LINE_AA)
-    a = cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
+    a = _parts(r, parts)
     # a dome over the outline: its height rises from the edge inwards, so
     # the surface turns towards the light on one side and away on the other
     inside = cv2.distanceTransform((a > 0.5).astype(np.uint8), cv2.DIST_L2, 5)
