@@ -77,6 +77,7 @@ FAR = "_far"
 # person is in the pictures.
 RETOUCH = {4: [(866, 708, 934, 770, 70, 0, "rect")]}
 
+
 # Where each photograph comes from, for the credits: package and version,
 # photographer as the package names them, and the licence statements.
 PLASMA_PACKAGE = "`plasma-workspace-wallpapers` 4:5.27.5-2"
@@ -115,10 +116,24 @@ def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
     return ("ellipse", centre, radii)
 
 
+# Edits made on both sides of a pair before the differences, each inside one
+# hotspot's editable rectangle (hotspot, edit as in EDITS): a thing the
+# photograph shows too faintly for its difference to be seen is brought out
+# first, the same in both pictures, so the pair still differs only where
+# the difference itself is made. Level 1: the coil of rope on the near
+# boat's bow, grey-blue and as light as the wood round it, is made a pale
+# rope a little bigger, so that where it is taken away the bare dark deck
+# shows.
+SHARED = {
+    1: [("Image3", ("steps", [("place", ((168, 86, 191, 101), 0.34, 0.2, 1.15, 0, 1.0, "cool"), RECT),
+                              ("recolour", (180, (215, 45, 0.06), 0.4, 1.55), RECT)]))],
+}
+
+
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
-    "Image3": ("click", "the coil of mooring rope on the bow", "taken away: bare gunwale where it lay",
-               ("steps", [("erase", ((168, 86, 190, 100), 0.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.2))), ("replace", ((168, 86, 190, 100), 1.0, False, -24, -5, 1.0), ("box", (0.0, 0.14), (0.8, 0.5)))])),
+    "Image3": ("click", "the pale coil of mooring rope on the bow", "taken away: bare dark deck and gunwale where it lay",
+               ("steps", [("erase", ((166, 85, 193, 102), 0.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.2))), ("replace", ((166, 85, 193, 102), 1.0, False, -24, -5, 1.0), ("box", (0.0, 0.14), (0.8, 0.5)))])),
     "Image4": ("reference", "the near boat's hull just below the gunwale", "a big pale round fender hung on it, lit from above, its shadow on the planks below",
                ("pebble", ([("ellipse", (0.46, 0.5), (0.4, 0.4))], (202, 183, 149), (-0.5, -1.0, 1.2), (0.5, 1.0, 0.65, 0.6), 0.35, (0.05, 3.0, 0)),
                 FULL)),
@@ -510,6 +525,13 @@ def main():
         mine = [d for d in diffs if d.level == level]
         far = any(step[0].endswith(FAR) for d in mine for step in steps(EDITS[d.hotspot][3]))
         base, whole = load_photo(level, far)
+        if level in SHARED:
+            by_name = {d.hotspot: d for d in mine}
+            shared = base[2].copy()
+            for hotspot, edit in SHARED[level]:
+                apply_edit(shared, by_name[hotspot], edit, whole)
+            base[1] = base[1] + ed.downsample(shared - base[2])
+            base[2] = shared
         work = {"click": base[2].copy(), "reference": base[2].copy()}
         # objects are taken away last, so that nothing is copied from a
         # place that has just been emptied
