@@ -1331,10 +1331,13 @@ def pebble(img, r, parts, colour, light, shadow, blur, texture, m):
     down positive, and how much brighter the lit side is than the shaded
     one), with a contact shadow on the ground: the outline moved by
     `shadow` = (dx, dy, darkness 0..1, softness), single-size pixels, and
-    blurred. `texture` = (mottle, grain, ribs): the strength of a blotchy
-    variation in its colour, of fine noise like the photograph's, and of
+    blurred. `texture` = (mottle, grain, ribs[, ground]): the strength of a
+    blotchy variation in its colour, of fine noise like the photograph's, of
     radial ridges fanning from the outline's lowest point (a cockle shell;
-    0 for none). The outline is as soft as the photograph's focus (`blur`,
+    0 for none), and optionally how much of the fine detail of the ground
+    under it (its pixels less their blur over one single-size pixel) shows
+    on its surface as pits and specks, so the thing carries the grain and
+    sharpness of the photograph at that spot instead of a smooth fill. The outline is as soft as the photograph's focus (`blur`,
     single-size pixels); the object is solid, nothing of the ground under
     it shows through."""
     h, w = r.height, r.width
@@ -1352,7 +1355,7 @@ def pebble(img, r, parts, colour, light, shadow, blur, texture, m):
     ln = np.sqrt(lx * lx + ly * ly + lz * lz)
     lambert = np.clip((-gx * lx - gy * ly + lz) / (norm * ln), 0, 1)
     shade = 1 + strength * (lambert - lambert[a > 0.5].mean())
-    mottle, grain, ribs = texture
+    mottle, grain, ribs, *ground = texture
     rng = np.random.default_rng(int(r.x0 * 1000 + r.y0))
     blot = cv2.GaussianBlur(rng.standard_normal((h, w)), (0, 0), 1.2 * K)
     blot /= max(blot.std(), 1e-6)
@@ -1366,6 +1369,11 @@ def pebble(img, r, parts, colour, light, shadow, blur, texture, m):
         shade = shade * (1 + ribs * np.sin(theta * 14.0))
     new = np.asarray(colour, np.float64) * (shade * (1 + mottle * blot))[..., None] + grain * fine[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
+    if ground and ground[0]:
+        # the ground's own fine detail, as lightness only, so its colour stays behind
+        lum = old.mean(axis=2)
+        detail = lum - cv2.GaussianBlur(lum, (0, 0), 1.0 * K)
+        new = new + ground[0] * detail[..., None] * shade[..., None]
     sdx, sdy, dark, soft = shadow
     mv = np.float32([[1, 0, sdx * K], [0, 1, sdy * K]])
     cast = cv2.warpAffine(a, mv, (w, h), flags=cv2.INTER_LINEAR)
