@@ -19,6 +19,9 @@ a seam:
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it, or by frequency-selective
   reconstruction where a patch would bring a piece of something back;
+- melt: snow taken off rock, its bright pixels made up anew by
+  patch-based inpainting from the rock round them, the snow nearby and
+  any deep shade left out of the patches' sources;
 - kindle: another lamp lit: a photographed lamp's glow, measured round it
   as a radial profile without the cables and rays crossing it, added to
   the night sky at a new place on the cable, tapering to nothing before
@@ -686,6 +689,33 @@ def cover(img, r, dx, dy, level, grow, m):
     piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx]
     a = np.clip(cv2.GaussianBlur(sel.astype(np.float64) / 255.0, (0, 0), K / 2), 0, 1)
     a = np.minimum(a, sel / 255.0 + 0.0)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
+
+
+def melt(img, r, level, grow, shade, m):
+    """Takes snow away from the area: its pixels brighter than `level`
+    (0..255, mean of the channels), widened by `grow` single-size pixels to
+    take their soft rim too, are made up anew from the rock round them by
+    patch-based inpainting, so the rock carries on with its own texture
+    rather than a smear. All the snow near the area is left out of the
+    patches' sources, so none of it is copied back in, and so is rock
+    darker than `shade` (a face in deep shadow beside it), so the rock laid
+    in has the lightness of the open face; only the area is written, faded
+    in over one working pixel."""
+    x0, y0, x1, y1 = _context(img, r, 24 * K)
+    ox, oy = r.x0 - x0, r.y0 - y0
+    ground = img[y0:y1, x0:x1]
+    n = 2 * int(round(grow * K)) + 1
+    hole = np.where(ground.mean(axis=2) > level, 255, 0).astype(np.uint8)
+    hole = cv2.dilate(hole, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
+    unused = np.maximum(hole, np.where(ground.mean(axis=2) < shade, 255, 0).astype(np.uint8))
+    piece = fill(ground, unused)[oy:oy + r.height, ox:ox + r.width]
+    sel = np.minimum(hole[oy:oy + r.height, ox:ox + r.width], m)
+    if not sel.any():
+        raise ValueError("no snow in the area")
+    a = np.clip(cv2.GaussianBlur(sel / 255.0, (0, 0), K / 2), 0, 1)
+    a = np.minimum(a, sel / 255.0)[..., None]
+    old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
 

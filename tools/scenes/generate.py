@@ -151,15 +151,14 @@ EDITS = {
                 ("cloudlet_far", ((530, -2, 572, 22), 1.0, 0.86, 1.6, 1.7), ("lumpy", (0.49, 0.5), (0.47, 0.47), 0))),
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
-    "Image18": ("reference", "the dark rock face right of the middle", "a streak of snow lying in its shade, grey-blue and broken along the rock's ledges, from a cliff the picture leaves out",
-                ("drift_far", ((-119, 156, -91, 178), 0.5, 0.5, 1.1, 0, 166, ((0.76, 0.8, 0.9), 0.45, 0.9)), oval(radii=(0.5, 0.5)))),
-    "Image19": ("click", "the snow in the gully at the left", "taken away: bare grey rock where it ran down to the snowfield below",
-                ("cover", (0, 18, 172, 1.0), RECT)),
-    "Image21": ("click", "the grass below the cliff's foot", "a grey boulder lying on it, shaded below, its shadow on the grass, from the meadow the picture leaves out",
-                ("steps", [("place_far", ((412, 299, 445, 319), 0.5, 0.5, (0.6, 1.0), 0, 1.5, False), oval(radii=(0.48, 0.45))),
-                           ("relight", (0.86, 0.8), oval(centre=(0.5, 0.44), radii=(0.46, 0.14))),
-                           ("recolour", (0, (60, 60, 0.1), 1.0, 0.5), oval(centre=(0.44, 0.655), radii=(0.44, 0.075))),
-                           ("soften", (0.24,), oval(radii=(0.47, 0.44)))])),
+    "Image18": ("reference", "the dark rock face right of the middle", "a patch of snow lying in a hollow of the rock, flat along its top and narrowing below, like the one on the ledge beside it, from a gully the picture leaves out",
+                ("drift_far", ((-83, 191, -12, 224), 0.5, 0.56, 0.42, 0, 166, ((0.92, 0.92, 0.95), 0.0, 0.35)), oval(radii=(0.5, 0.5)))),
+    "Image19": ("click", "the snow in the gully at the left", "taken away: the rock round it carried on through where it ran down to the snowfield below",
+                ("melt", (172, 1.5, 90), oval(radii=(0.5, 0.5)))),
+    "Image21": ("click", "the grass below the cliff's foot", "a pale boulder lying on it, its shaded face and its shadow on the grass: the pale rock at the bottom edge, whole as the photograph has it below the picture, smaller and turned",
+                ("steps", [("place_far", ((228, 337, 250, 361), 0.52, 0.48, (0.72, 0.66), -6, 0.3), oval(radii=(0.49, 0.47))),
+                           ("recolour", (0, (60, 60, 0.1), 1.0, 0.55), oval(centre=(0.4, 0.78), radii=(0.46, 0.1))),
+                           ("soften", (0.22,), oval(radii=(0.47, 0.44)))])),
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them, a white pipe on the right
     "Image31": ("click", "the top of the lower dog's head, by the dark post", "a lock of its curls lying up over the top of its head, in front of the post",
@@ -215,7 +214,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "erase", "replace", "snip", "trim")
+    return edit[0] in ("remove", "erase", "replace", "snip", "trim", "melt")
 
 
 def steps(edit):
@@ -265,7 +264,7 @@ def apply_edit(work, diff, edit, whole):
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "trim": ed.trim,
-                  "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
+                  "cover": ed.cover, "melt": ed.melt, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
                   "knot": ed.knot, "seed": ed.seed, "kindle": ed.kindle, "pile": ed.pile, "silhouette": ed.silhouette, "ring": ed.ring, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
                   "converge": ed.converge, "lock": ed.lock, "rod": ed.rod, "extend": ed.extend, "pebble": ed.pebble}
     if op == "warp":
