@@ -70,6 +70,12 @@ a seam:
 - pile: a round wooden pile standing in water, shaded round, wet at its
   foot, with a ripple ring at the waterline and its mirror image broken up
   by the ripples below;
+- move: a lit lamp moved: put out where it hung, the ground under its
+  light rebuilt by frequency-selective reconstruction, and the lamp and
+  its glow laid again a little way off where they are brighter than the
+  ground, tapering to nothing before the rectangle's border;
+- twin: a second lamp lit beside a photographed one, that lamp and its
+  glow laid a little way off in the same way;
 - pebble: a solid rounded thing resting on its ground (a stone, a shell, a
   fender against a hull), shaded as a dome lit from one side, with fine
   grain and a blotchy colour, ridges for a shell, and a soft contact shadow
@@ -1321,6 +1327,50 @@ def kindle(img, r, lamp, centre, reach, spread, *rays_and_area):
     fade = fade * fade * (3 - 2 * fade)
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(old + light * fade[..., None], 0, 255)
+
+
+def _lay_lamp(img, r, src, lamp, reach, shift, m):
+    """Lays the lamp at `lamp` (working pixels, in picture `src`) with its
+    glow out to `reach` working pixels over r, `shift` (dx, dy) working
+    pixels away, only where it is brighter than the picture there, as light
+    adds to what it falls on (its white core is burnt out, so its light
+    cannot be taken apart from the ground behind it channel by channel).
+    It tapers smoothly to nothing at `reach` and within two single-size
+    pixels of area m's outline."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    sx, sy = r.x0 + xx - shift[0], r.y0 + yy - shift[1]
+    lit = cv2.remap(src.astype(np.float32), (sx - 0.5).astype(np.float32), (sy - 0.5).astype(np.float32),
+                    cv2.INTER_LINEAR, borderMode=cv2.BORDER_REPLICATE).astype(np.float64)
+    t = np.clip((1.0 - np.hypot(sx - lamp[0], sy - lamp[1]) / reach) / 0.75, 0, 1)
+    fade = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
+    a = t * t * (3 - 2 * t) * fade * fade * (3 - 2 * fade)
+    now = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = now + np.clip(lit - now, 0, None) * a[..., None]
+
+
+def move(img, r, lamp, reach, shift, m):
+    """Moves a lit lamp: the lamp at `lamp` (fractions of r) is put out,
+    the ground under its light, out to `reach` single-size pixels and within
+    area m, rebuilt by frequency-selective reconstruction from the ground
+    round it, and the lamp with its glow is laid again `shift` = (dx, dy)
+    single-size pixels away (see _lay_lamp), so none of its light is cut
+    off at the rectangle's border."""
+    cx, cy = r.x0 + lamp[0] * r.width, r.y0 + lamp[1] * r.height
+    yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
+    hole = np.where(np.hypot(xx - cx, yy - cy) <= reach * K, m, 0).astype(np.uint8)
+    old = img.copy()
+    remove(img, r, hole, smooth=True)
+    _lay_lamp(img, r, old, (cx, cy), reach * K, (shift[0] * K, shift[1] * K), m)
+
+
+def twin(img, r, lamp, reach, shift, m):
+    """Lights a second lamp beside a photographed one: the lamp at `lamp`
+    (fractions of r, usually outside it) with its glow out to `reach`
+    single-size pixels, laid `shift` = (dx, dy) single-size pixels away
+    (see _lay_lamp)."""
+    cx, cy = r.x0 + lamp[0] * r.width, r.y0 + lamp[1] * r.height
+    _lay_lamp(img, r, img.copy(), (cx, cy), reach * K, (shift[0] * K, shift[1] * K), m)
 
 
 def pebble(img, r, parts, colour, light, shadow, blur, texture, m):
