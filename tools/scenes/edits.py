@@ -1207,7 +1207,8 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     round the foot; below it the pile's mirror image in its dry, lit
     colours, `length` times its height, broken into horizontal streaks by
     the ripples and shifted a little sideways in each, fading with depth
-    (`strength` 0..1 at the waterline). The picture's own
+    (`strength` 0..1 at the waterline), the water's own light bands
+    running across it. The picture's own
     grain stays in the column and the mirror image; edges are as soft as
     the photograph's focus."""
     h, w = r.height, r.width
@@ -1254,10 +1255,14 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     il = int(round(yl))
     mirror_a = np.zeros((h, w))
     mirror = np.zeros((h, w, 3))
+    # the water's own light bands cross the mirror image: it shows fully
+    # in the dark troughs between them and only faintly where they run
+    rows = old[il:, :].mean(axis=(1, 2)) if il < h else np.zeros(1)
+    band = np.clip((rows - rows.min()) / max(rows.max() - rows.min(), 1.0), 0, 1)
     for i in range(min(n, h - il, il)):
         shift = int(round((0.6 + 1.6 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
-        streak = np.clip(0.55 + 0.6 * np.cos(i * 1.4 / K), 0.1, 1.0)
-        mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.5 * streak
+        streak = np.clip(0.75 + 0.35 * np.cos(i * 1.4 / K), 0.3, 1.0) * (1.0 - 0.45 * band[i])
+        mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.3 * streak
         mirror[il + i] = np.roll(dry[il - 1 - i], shift, axis=0) * 0.95
     mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
     water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
