@@ -1263,7 +1263,7 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
         shift = int(round((0.6 + 1.6 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
         streak = np.clip(0.75 + 0.35 * np.cos(i * 1.4 / K), 0.3, 1.0) * (1.0 - 0.45 * band[i])
         mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.3 * streak
-        mirror[il + i] = np.roll(dry[il - 1 - i], shift, axis=0) * 0.95
+        mirror[il + i] = np.roll(dry[il - 1 - i], shift, axis=0) * (0.95 - 0.35 * i / max(1, n))
     mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
     water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
     # where it meets the water: a dark line, and the light caught by the

@@ -175,9 +175,10 @@ EDITS = {
     "Image45": ("click", "the truss beside a lamp on the deck, right of the middle", "a second small lamp lit on it, like the one at its right",
                 ("twin", ((1.125, 0.25), 5.5, (-5.5, 1.5)), FULL)),
     "Image46": ("reference", "the water in front of the tower's pier", "a lit wooden pile with a worn round top standing in it, dark and wet at its foot, its lit reflection broken by the ripples below",
-                ("pile", (0.5, 0.39, 0.2, 0.5, 0.2, (228, 114, 26), 1.7, 1.0), RECT)),
+                ("pile", (0.5, 0.39, 0.14, 0.5, 0.2, (228, 114, 26), 1.6, 1.0), RECT)),
     "Image47": ("reference", "the boat's wall above its lit doorway", "a red and white life ring hung on it",
-                ("ring", ((0.5, 0.19), 0.4, 0.19, ((250, 236, 212), (172, 28, 20)), 8, (0.3, -0.7), (1.0, 1.5, 0.75)), FULL)),
+                ("steps", [("ring", ((0.5, 0.25), 0.42, 0.205, ((255, 224, 176), (136, 36, 24)), 8, (0.3, -0.7), (1.0, 1.5, 0.7)), FULL),
+                           ("soften", (0.3,), oval(centre=(0.5, 0.26), radii=(0.5, 0.27)))])),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("reference", "the top lime slice, just inside its dark rind", "a seed lying on it, soft and translucent, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.42, 0.52, 0.78, 98, (0.7, 0.72, 0.85, 0.35)), oval(radii=(0.48, 0.48)))),
