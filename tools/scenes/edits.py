@@ -73,6 +73,12 @@ a seam:
 - pile: a round wooden pile standing in water, shaded round, wet at its
   foot, with a ripple ring at the waterline and its mirror image broken up
   by the ripples below;
+- move: a lit lamp moved: put out where it hung, the ground under its
+  light rebuilt by frequency-selective reconstruction, and the lamp and
+  its glow laid again a little way off where they are brighter than the
+  ground, tapering to nothing before the rectangle's border;
+- twin: a second lamp lit beside a photographed one, that lamp and its
+  glow laid a little way off in the same way;
 - pebble: a solid rounded thing resting on its ground (a stone, a shell, a
   fender against a hull), shaded as a dome lit from one side, with fine
   grain and a blotchy colour, ridges for a shell, and a soft contact shadow
@@ -1231,7 +1237,8 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     round the foot; below it the pile's mirror image in its dry, lit
     colours, `length` times its height, broken into horizontal streaks by
     the ripples and shifted a little sideways in each, fading with depth
-    (`strength` 0..1 at the waterline). The picture's own
+    (`strength` 0..1 at the waterline), the water's own light bands
+    running across it. The picture's own
     grain stays in the column and the mirror image; edges are as soft as
     the photograph's focus."""
     h, w = r.height, r.width
@@ -1278,11 +1285,15 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     il = int(round(yl))
     mirror_a = np.zeros((h, w))
     mirror = np.zeros((h, w, 3))
+    # the water's own light bands cross the mirror image: it shows fully
+    # in the dark troughs between them and only faintly where they run
+    rows = old[il:, :].mean(axis=(1, 2)) if il < h else np.zeros(1)
+    band = np.clip((rows - rows.min()) / max(rows.max() - rows.min(), 1.0), 0, 1)
     for i in range(min(n, h - il, il)):
         shift = int(round((0.6 + 1.6 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
-        streak = np.clip(0.55 + 0.6 * np.cos(i * 1.4 / K), 0.1, 1.0)
-        mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.5 * streak
-        mirror[il + i] = np.roll(dry[il - 1 - i], shift, axis=0) * 0.95
+        streak = np.clip(0.75 + 0.35 * np.cos(i * 1.4 / K), 0.3, 1.0) * (1.0 - 0.45 * band[i])
+        mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.3 * streak
+        mirror[il + i] = np.roll(dry[il - 1 - i], shift, axis=0) * (0.95 - 0.35 * i / max(1, n))
     mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
     water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
     # where it meets the water: a dark line, and the light caught by the
@@ -1351,6 +1362,50 @@ def kindle(img, r, lamp, centre, reach, spread, *rays_and_area):
     fade = fade * fade * (3 - 2 * fade)
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(old + light * fade[..., None], 0, 255)
+
+
+def _lay_lamp(img, r, src, lamp, reach, shift, m):
+    """Lays the lamp at `lamp` (working pixels, in picture `src`) with its
+    glow out to `reach` working pixels over r, `shift` (dx, dy) working
+    pixels away, only where it is brighter than the picture there, as light
+    adds to what it falls on (its white core is burnt out, so its light
+    cannot be taken apart from the ground behind it channel by channel).
+    It tapers smoothly to nothing at `reach` and within two single-size
+    pixels of area m's outline."""
+    h, w = r.height, r.width
+    yy, xx = np.mgrid[0:h, 0:w] + 0.5
+    sx, sy = r.x0 + xx - shift[0], r.y0 + yy - shift[1]
+    lit = cv2.remap(src.astype(np.float32), (sx - 0.5).astype(np.float32), (sy - 0.5).astype(np.float32),
+                    cv2.INTER_LINEAR, borderMode=cv2.BORDER_REPLICATE).astype(np.float64)
+    t = np.clip((1.0 - np.hypot(sx - lamp[0], sy - lamp[1]) / reach) / 0.75, 0, 1)
+    fade = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
+    a = t * t * (3 - 2 * t) * fade * fade * (3 - 2 * fade)
+    now = img[r.y0:r.y1, r.x0:r.x1]
+    img[r.y0:r.y1, r.x0:r.x1] = now + np.clip(lit - now, 0, None) * a[..., None]
+
+
+def move(img, r, lamp, reach, shift, m):
+    """Moves a lit lamp: the lamp at `lamp` (fractions of r) is put out,
+    the ground under its light, out to `reach` single-size pixels and within
+    area m, rebuilt by frequency-selective reconstruction from the ground
+    round it, and the lamp with its glow is laid again `shift` = (dx, dy)
+    single-size pixels away (see _lay_lamp), so none of its light is cut
+    off at the rectangle's border."""
+    cx, cy = r.x0 + lamp[0] * r.width, r.y0 + lamp[1] * r.height
+    yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
+    hole = np.where(np.hypot(xx - cx, yy - cy) <= reach * K, m, 0).astype(np.uint8)
+    old = img.copy()
+    remove(img, r, hole, smooth=True)
+    _lay_lamp(img, r, old, (cx, cy), reach * K, (shift[0] * K, shift[1] * K), m)
+
+
+def twin(img, r, lamp, reach, shift, m):
+    """Lights a second lamp beside a photographed one: the lamp at `lamp`
+    (fractions of r, usually outside it) with its glow out to `reach`
+    single-size pixels, laid `shift` = (dx, dy) single-size pixels away
+    (see _lay_lamp)."""
+    cx, cy = r.x0 + lamp[0] * r.width, r.y0 + lamp[1] * r.height
+    _lay_lamp(img, r, img.copy(), (cx, cy), reach * K, (shift[0] * K, shift[1] * K), m)
 
 
 def pebble(img, r, parts, colour, light, shadow, blur, texture, m):
