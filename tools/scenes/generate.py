@@ -188,17 +188,18 @@ EDITS = {
     "Image47": ("reference", "the boat's wall above its lit doorway", "a red and white life ring hung on it",
                 ("ring", ((0.5, 0.19), 0.4, 0.19, ((250, 236, 212), (172, 28, 20)), 8, (0.3, -0.7), (1.0, 1.5, 0.75)), FULL)),
     # level 5: slices of citrus fruit on a light box
-    "Image55": ("reference", "the top lime slice's flesh, just inside its rind", "a seed in it, pointing to the slice's centre, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.34, 0.27, (0.72, 0.6), -122, (0.56, 0.7, 0.92, 0.0)), FULL)),
+    "Image55": ("reference", "the top lime slice's flesh, just inside its rind", "two seeds in it side by side, pointing to the slice's centre, from a lemon slice the picture leaves out",
+                ("steps", [("seed_far", ((-91, 312, -80, 331), 0.325, 0.16, (0.62, 0.5), -94, (0.66, 0.7, 0.92, 0.0)), FULL),
+                           ("seed_far", ((-91, 312, -80, 331), 0.225, 0.52, (0.58, 0.42), -102, (0.66, 0.7, 0.92, 0.0)), FULL)])),
     "Image56": ("click", "the lime slice at the left, just inside its rind", "two seeds in it side by side, pointing to the slice's centre, from a lemon slice the picture leaves out",
-                ("steps", [("seed_far", ((-91, 312, -80, 331), 0.33, 0.27, (0.62, 0.47), -100, (0.56, 0.7, 0.9, 0.0)), RECT),
-                           ("seed_far", ((-91, 312, -80, 331), 0.34, 0.72, (0.62, 0.47), -80, (0.56, 0.7, 0.9, 0.0)), RECT)])),
+                ("steps", [("seed_far", ((-91, 312, -80, 331), 0.33, 0.27, (0.64, 0.5), -87, (0.62, 0.7, 0.92, 0.0)), RECT),
+                           ("seed_far", ((-91, 312, -80, 331), 0.34, 0.72, (0.64, 0.5), -96, (0.62, 0.7, 0.92, 0.0)), RECT)])),
     "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.52, 0.58, (0.54, 0.68), -2, (0.9, 0.3, 1.0, 0.6)), RECT)),
     "Image58": ("reference", "the white star at the orange's centre", "taken away: the orange's own segments run on inward and meet where it was",
                 ("converge", (0.25, 0.53, 10, 0.8, 200, 1.5), FULL)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: their rounded ends stop above the lemon's core, pale pulp below",
-                ("trim", ([(0.45, -0.25, 0.2, 0.7), (0.84, -0.2, 0.22, 0.7)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
+                ("trim", ([(0.45, -0.25, 0.2, 0.62), (0.84, -0.2, 0.23, 0.8)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
 
 
