@@ -79,7 +79,7 @@ FAR = "_far"
 # flesh beside it or filled from the flesh round them, so that the star lies
 # wholly inside the area where one picture closes it.
 RETOUCH = {4: [(866, 708, 934, 770, 70, 0, "rect")],
-           5: [(584, 652, 600, 684, -18, 0), (648, 612, 662, 628, 0, 0), (641, 626, 654, 639, 0, 0),
+           5: [(590, 654, 599, 683, -12, 0), (648, 612, 662, 628, 0, 0), (641, 626, 654, 639, 0, 0),
                (569, 682, 597, 696, 0, 0), (592, 696, 608, 717, 0, 0)]}
 
 # Where each photograph comes from, for the credits: package and version,
