@@ -45,7 +45,8 @@ a seam:
   (`cv2.cvtColor`) on the pixels of one colour range;
 - seed: a seed taken from the pale pulp it lies in, by its darkness, so
   its own soft outline comes along and the pulp stays behind, and laid on
-  new ground (a lime's flesh, a white star);
+  new ground (a lime's flesh, a white star), optionally with the flesh's
+  own cells showing over it, as in a seed inside the slice;
 - trim: a dark thing (seeds) cut back to shorter rounded ends, the ground
   where the rest lay made up by inpainting;
 - converge: a hole at the centre of a fruit slice closed by its own
@@ -598,8 +599,13 @@ def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
     outline blurred by `soft` single-size pixels to the photograph's focus,
     at most `opacity` covering (the light box shines through a seed), and
     the ground below and right of it darkened by up to `shade` where it
-    rests."""
-    value, soft, opacity, shade = value if isinstance(value, tuple) else (value, 0.0, 1.0, 0.0)
+    rests. A fifth value `cells` keeps that share of the ground's fine
+    texture (its cells and their pale walls) over the seed, for a seed
+    that sits inside the flesh under a thin translucent layer of it rather
+    than on top."""
+    if not isinstance(value, tuple):
+        value = (value, 0.0, 1.0, 0.0)
+    value, soft, opacity, shade, cells = (value + (0.0,))[:5]
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(v * K + o)) for v, o in zip(box, (ox, oy, ox, oy))]
     M, size, piece = _carry(img, r, pic, b, fx, fy, scale, angle)
@@ -628,7 +634,14 @@ def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
         s = np.pad(s, ((K, 0), (K, 0)))[:s.shape[0], :s.shape[1]] * (1 - a) * edge
         old = old * (1 - shade * np.clip(s * 1.6, 0, 1))[..., None]
     a = (a * opacity * edge)[..., None]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(body, 0, 255) * a
+    new = old * (1 - a) + np.clip(body, 0, 255) * a
+    if cells > 0:
+        # the flesh's own cells and walls showing over the seed
+        x0, y0, x1, y1 = _context(img, r, 4 * K)
+        ground = img[y0:y1, x0:x1]
+        detail = ground - cv2.GaussianBlur(ground.astype(np.float32), (0, 0), 1.2 * K).astype(np.float64)
+        new += cells * a * detail[r.y0 - y0:r.y0 - y0 + r.height, r.x0 - x0:r.x0 - x0 + r.width]
+    img[r.y0:r.y1, r.x0:r.x1] = np.clip(new, 0, 255)
 
 
 def converge(img, r, cx, cy, inner, squeeze, level, grow, m):

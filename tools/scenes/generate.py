@@ -74,8 +74,13 @@ FAR = "_far"
 # pair (left, top, right, bottom in the photograph's pixels, then the offset of
 # the piece of photograph laid over them): the small figures on the river
 # boat's open deck, covered by the cabin carried on to the left, so that no
-# person is in the pictures.
-RETOUCH = {4: [(866, 708, 934, 770, 70, 0, "rect")]}
+# person is in the pictures; and the left edge and the tips of the three thin
+# arms of the white star at the bottom-left orange's centre, covered by the
+# flesh beside it or filled from the flesh round them, so that the star lies
+# wholly inside the area where one picture closes it.
+RETOUCH = {4: [(866, 708, 934, 770, 70, 0, "rect")],
+           5: [(590, 654, 599, 683, -12, 0), (648, 612, 662, 628, 0, 0), (641, 626, 654, 639, 0, 0),
+               (569, 682, 597, 696, 0, 0), (592, 696, 608, 717, 0, 0)]}
 
 
 # Where each photograph comes from, for the credits: package and version,
@@ -193,16 +198,18 @@ EDITS = {
                 ("steps", [("ring", ((0.5, 0.25), 0.42, 0.205, ((255, 224, 176), (136, 36, 24)), 8, (0.3, -0.7), (1.0, 1.5, 0.7)), FULL),
                            ("soften", (0.3,), oval(centre=(0.5, 0.26), radii=(0.5, 0.27)))])),
     # level 5: slices of citrus fruit on a light box
-    "Image55": ("reference", "the top lime slice, just inside its dark rind", "a seed lying on it, soft and translucent, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.42, 0.52, 0.78, 98, (0.7, 0.72, 0.85, 0.35)), oval(radii=(0.48, 0.48)))),
-    "Image56": ("click", "the lime slice at the left, by its rind", "a seed lying on it, soft and translucent, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.24, 0.45, 0.95, -15, (0.8, 0.75, 0.86, 0.35)), oval(radii=(0.48, 0.48)))),
+    "Image55": ("reference", "the top lime slice's flesh, just inside its rind", "two seeds in it side by side, pointing to the slice's centre, from a lemon slice the picture leaves out",
+                ("steps", [("seed_far", ((-91, 312, -80, 331), 0.33, 0.16, (0.63, 0.5), -94, (0.52, 0.9, 0.94, 0.0, 0.8)), FULL),
+                           ("seed_far", ((-91, 312, -80, 331), 0.225, 0.52, (0.58, 0.42), -102, (0.52, 0.9, 0.94, 0.0, 0.8)), FULL)])),
+    "Image56": ("click", "the lime slice at the left, just inside its rind", "two seeds in it side by side, pointing to the slice's centre, from a lemon slice the picture leaves out",
+                ("steps", [("seed_far", ((-91, 312, -80, 331), 0.33, 0.27, (0.64, 0.5), -87, (0.55, 0.9, 0.92, 0.0, 0.8)), RECT),
+                           ("seed_far", ((-91, 312, -80, 331), 0.34, 0.72, (0.64, 0.5), -96, (0.55, 0.9, 0.92, 0.0, 0.8)), RECT)])),
     "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.52, 0.58, (0.54, 0.68), -2, (0.9, 0.3, 1.0, 0.6)), RECT)),
     "Image58": ("reference", "the white star at the orange's centre", "taken away: the orange's own segments run on inward and meet where it was",
                 ("converge", (0.25, 0.53, 10, 0.8, 200, 1.5), FULL)),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: their rounded ends stop above the lemon's core, pale pulp below",
-                ("trim", ([(0.44, 0.0, 0.19, 0.3), (0.9, 0.0, 0.22, 0.36)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
+                ("trim", ([(0.45, -0.25, 0.2, 0.62), (0.84, -0.2, 0.23, 0.8)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
 }
 
 
@@ -482,7 +489,11 @@ def credits(path):
         "the river boat's open deck were first covered, on both sides of the pair,",
         "by the part of the same photograph beside them (the box "
         + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[4]) + ",",
-        "covered by the boat's own cabin, carried on to the left).",
+        "covered by the boat's own cabin, carried on to the left). In the citrus",
+        "photograph the left edge and the three thin arm tips of the white star at",
+        "one orange's centre were likewise filled from the orange's flesh beside",
+        "them, on both sides of the pair (the boxes "
+        + ", ".join(f"({x0}, {y0})-({x1}, {y1})" for x0, y0, x1, y1, *_ in RETOUCH[5]) + ").",
         "",
         "`lomiri-wallpapers-16.04`: the package's",
         "`/usr/share/doc/lomiri-wallpapers-16.04/copyright`:",
