@@ -64,13 +64,6 @@ a seam:
   snowfield elsewhere in the photograph;
 - soften: a Gaussian blur inside the area, so that an edge laid in takes
   on the focus of the photograph around it;
-- knot: a knot in grained wood, the grain bowed round it (`cv2.remap`) and
-  the wood inside darkened, with a darker rim and growth rings;
-- silhouette: a thing seen against its ground (a bird, a post, a buoy dark
-  against the light; a lamp bright on a dark girder):
-  an anti-aliased shape (`cv2.ellipse`, `cv2.fillPoly`) blurred to the
-  photograph's focus and keeping the picture's grain, with a rippled
-  reflection when it stands in lit water;
 - pile: a round wooden pile standing in water, shaded round, wet at its
   foot, with a ripple ring at the waterline and its mirror image broken up
   by the ripples below;
@@ -87,7 +80,7 @@ a seam:
 - ring: a life ring hung on a wall, its bands shaded round as a tube, lit
   warm like the scene, with a soft shadow on the wall.
 
-pebble, knot, rod, silhouette, pile and ring shade a shape into the photograph rather than
+pebble, rod, pile and ring shade a shape into the photograph rather than
 bring one from it: they are for hotspots where no crop puts a photographed
 object, and each keeps the photograph's own grain, focus and light.
 
@@ -820,64 +813,6 @@ def cloudlet(img, r, box, top, bottom, soft, *thin_and_area, source=None):
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + cloud * a
 
 
-def _ellipse_distance(r, centre, radii):
-    """Per pixel of r, the distance from the ellipse's centre in units of its
-    radii (1 on the outline), with the offsets in working pixels."""
-    h, w = r.height, r.width
-    yy, xx = np.mgrid[0:h, 0:w] + 0.5
-    dx = xx - centre[0] * w
-    dy = yy - centre[1] * h
-    return np.hypot(dx / (radii[0] * w), dy / (radii[1] * h)), dx, dy
-
-
-def knot(img, r, centre, radii, dark, tint, rings, *grain_and_area):
-    """Lays a knot in grained wood: the grain round it is pushed aside so its
-    lines bow round the knot (the ground's own pixels, resampled), then the
-    inside is darkened to `dark` of its lightness with `tint` (R, G, B
-    factors) and a few growth rings, and a darker rim. The wood's grain and
-    noise stay in it, since the ground is only scaled, never replaced; the
-    outline is anti-aliased over one working pixel, not blurred. An optional
-    (grain, period) before the area mask draws lighter and darker lines of
-    that strength (a fraction of the lightness), `period` single-size pixels
-    apart, along the bowed grain through the knot, so the wood's lines run on
-    through the dark and it is no flat blot."""
-    *grain, m = grain_and_area
-    d, dx, dy = _ellipse_distance(r, centre, radii)
-    # a knot is never a true ellipse: a few gentle bulges round its outline
-    theta = np.arctan2(dy, dx)
-    d = d / (1.0 + 0.06 * np.sin(3 * theta + 2.6) + 0.05 * np.sin(5 * theta + 2.3))
-    # the push fades to nothing before the area's outline
-    room = cv2.distanceTransform(m, cv2.DIST_L2, 3) / (3 * K)
-    fade = np.clip(room, 0, 1)
-    pull = np.clip(1.0 - d / 2.6, 0, 1) ** 1.5 * fade
-    sx = (r.x0 + (dx + centre[0] * r.width) - dx * 0.55 * pull - 0.5).astype(np.float32)
-    sy = (r.y0 + (dy + centre[1] * r.height) - dy * 0.55 * pull - 0.5).astype(np.float32)
-    bent = cv2.remap(img.astype(np.float32), sx, sy, cv2.INTER_CUBIC, borderMode=cv2.BORDER_REFLECT).astype(np.float64)
-    grain_lines = around = 1.0
-    if grain:
-        # lighter and darker lines along the bowed grain (the rows of the
-        # ground the bent wood was taken from), wavering a little; fainter
-        # in the wood round the knot, where they bow round it and die away
-        period = grain[1] * K if len(grain) > 1 else 3 * K
-        phase = 2 * np.pi * (sy - r.y0) / period + 1.3 * np.sin(dx / (5.0 * K) + 0.8)
-        grain_lines = 1.0 + grain[0] * np.cos(phase)
-        around = 1.0 + 0.45 * grain[0] * np.cos(phase) * np.clip((2.2 - d) / 1.2, 0, 1) * fade
-    # the ellipse in working pixels along its smaller radius, for anti-aliasing
-    px = min(radii[0] * r.width, radii[1] * r.height)
-    inside = np.clip((1.0 - d) * px + 0.5, 0, 1)
-    ring = 0.5 + 0.5 * np.cos(2 * np.pi * rings * d)
-    # lighter heart, darker towards the outline, with growth rings between
-    core = dark * (1.2 - 0.35 * d) * (1.0 - 0.22 * ring) * grain_lines
-    rim = np.exp(-((d - 0.92) * px / 1.4) ** 2)  # a dark line along the outline
-    halo = np.clip(1.0 - (d - 1.0) / 0.6, 0, 1) * (d > 1.0)  # the wood just round it a little darker
-    scale = inside * core + (1 - inside) * (1.0 - 0.12 * halo) * around
-    scale = scale * (1.0 - 0.35 * rim)
-    tinted = scale[..., None] * (1.0 + (np.asarray(tint, np.float64) - 1.0) * np.clip(inside + 0.4 * halo, 0, 1)[..., None])
-    new = np.clip(bent * tinted, 0, 255)
-    a = fade[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
-
 
 def _parts(r, parts):
     """An anti-aliased mask over r (0..1) of the union of `parts`, each
@@ -897,66 +832,6 @@ def _parts(r, parts):
             cv2.fillPoly(shape, [pts], 255, cv2.LINE_AA)
     return cv2.resize(shape.astype(np.float64) / 255.0, (w, h), interpolation=cv2.INTER_AREA)
 
-
-def silhouette(img, r, parts, colour, blur, reflect, *lit_and_area):
-    """Lays a thing seen against its ground (a post, a buoy or a bird dark
-    against the light, a lamp bright on a dark girder) over the area: the union of `parts`, each ("ellipse", (cx, cy), (rx, ry)) or
-    ("poly", [(x, y), ...]) in fractions of r, filled with `colour` (RGB)
-    that keeps the picture's own grain, with an outline as soft as the
-    photograph's focus (`blur`, single-size pixels). With `reflect`
-    (waterline as a fraction of r's height, strength 0..1, length as a
-    fraction of the height above it), the thing stands in water: below the
-    waterline its mirror image darkens the water, rippled and fading (a
-    fourth item, an RGB tone, is what the water takes on under the mirror
-    image instead, e.g. a pale glint under a lit thing). An
-    optional (dx, dy, strength) before the area mask lights its side facing
-    (dx, dy) with the warm light of the lamps and the lit water, so a solid
-    thing is rounded and not a flat cut-out."""
-    *lit, m = lit_and_area
-    h, w = r.height, r.width
-    a = _parts(r, parts)
-    if reflect:
-        line, strength, length, *tone = reflect
-        if tone:
-            under = 0.4 * img[r.y0:r.y1, r.x0:r.x1] + 0.6 * np.asarray(tone[0], np.float64)
-        yl = int(round(line * h))
-        above = a[:yl][::-1]
-        n = min(h - yl, int(round(length * yl)) + 1)
-        mirror = np.zeros_like(a)
-        rows = np.arange(n)
-        for i in rows:
-            # ripples shift each row of the mirror image a little sideways
-            shift = int(round(K * 0.8 * np.sin(i * 0.9 / K + 0.4)))
-            mirror[yl + i] = np.roll(above[i] if i < above.shape[0] else 0, shift)
-        fade = np.zeros(h)
-        fade[yl:yl + n] = strength * (1 - rows / max(1, n)) ** 0.7
-        mirror = cv2.GaussianBlur(mirror, (0, 0), K * 0.5, sigmaY=K * 0.4) * fade[:, None]
-    else:
-        mirror = np.zeros_like(a)
-    if blur:
-        a = cv2.GaussianBlur(a, (0, 0), blur * K)
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    grain = old - cv2.GaussianBlur(old, (0, 0), K)
-    new = np.asarray(colour, np.float64) + 0.5 * grain
-    if lit:
-        dx, dy, strength = lit[0]
-        ys, xs = np.nonzero(a > 0.5)
-        yy, xx = np.mgrid[0:h, 0:w]
-        # across the thing, from its dark side (0) to its lit side (1)
-        proj = (xx - xs.mean()) * dx + (yy - ys.mean()) * dy
-        span = max(np.abs((xs - xs.mean()) * dx + (ys - ys.mean()) * dy).max(), 1.0)
-        u = np.clip(0.5 + 0.5 * proj / span, 0, 1)
-        new = new + strength * np.array([255.0, 160.0, 60.0]) * (u ** 3)[..., None]
-    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
-    a = np.clip(a, 0, 1) * soft
-    # by default the reflection darkens the lit water it lies on to a deep
-    # amber (where the photograph's water is burnt out to yellow, darkening
-    # alone would turn it green)
-    t = np.clip(mirror * soft, 0, 1)[..., None]
-    if not reflect or not tone:
-        under = 0.2 * old + np.array([70.0, 28.0, 0.0])
-    water = old * (1 - t) + under * t
-    img[r.y0:r.y1, r.x0:r.x1] = water * (1 - a[..., None]) + new * a[..., None]
 
 
 def drift(img, r, box, fx, fy, scale, angle, level, *shade_and_area, source=None):
@@ -1423,8 +1298,8 @@ def twin(img, r, lamp, reach, shift, m):
 
 def pebble(img, r, parts, colour, light, shadow, blur, texture, m):
     """Lays a solid rounded thing resting on its ground (a pebble, a shell, a
-    fender against a hull): the union of `parts` (as for silhouette, in
-    fractions of r), filled with `colour` (RGB) and shaded as a dome lit
+    fender against a hull): the union of `parts`, each ("ellipse", (cx, cy),
+    (rx, ry)) or ("poly", [(x, y), ...]) in fractions of r, filled with `colour` (RGB) and shaded as a dome lit
     from `light` = (dx, dy, strength) (a direction in the picture's plane,
     down positive, and how much brighter the lit side is than the shaded
     one), with a contact shadow on the ground: the outline moved by

@@ -268,7 +268,7 @@ def apply_edit(work, diff, edit, whole):
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "trim": ed.trim,
                   "cover": ed.cover, "melt": ed.melt, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
-                  "knot": ed.knot, "seed": ed.seed, "kindle": ed.kindle, "move": ed.move, "twin": ed.twin, "pile": ed.pile, "silhouette": ed.silhouette, "ring": ed.ring, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
+                  "seed": ed.seed, "kindle": ed.kindle, "move": ed.move, "twin": ed.twin, "pile": ed.pile, "ring": ed.ring, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
                   "converge": ed.converge, "lock": ed.lock, "rod": ed.rod, "extend": ed.extend, "pebble": ed.pebble}
     if op == "warp":
         ed.warp(work, r2, *args)
