@@ -126,12 +126,13 @@ def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
 # photograph shows too faintly for its difference to be seen is brought out
 # first, the same in both pictures, so the pair still differs only where
 # the difference itself is made. Level 1: the coil of rope on the near
-# boat's bow, grey-blue and as light as the wood round it, is made a pale
-# rope a little bigger, so that where it is taken away the bare dark deck
-# shows.
+# boat's bow, grey-blue and as light as the wood round it, is made a rope
+# of tan hemp a little bigger, lighter than the dark bow but no brighter
+# than the gunwale's lit edge, so that where it is taken away the bare dark
+# deck shows.
 SHARED = {
     1: [("Image3", ("steps", [("place", ((168, 86, 191, 101), 0.34, 0.2, 1.15, 0, 1.0, "cool"), RECT),
-                              ("recolour", (180, (215, 45, 0.06), 0.4, 1.55), RECT)]))],
+                              ("recolour", (180, (215, 45, 0.06), 0.7, 1.08), RECT)]))],
 }
 
 
@@ -143,11 +144,13 @@ EDITS = {
                ("pebble", ([("ellipse", (0.48, 0.5), (0.38, 0.44))], (140, 124, 106), (-0.3, -1.0, 1.2), (0.4, 0.8, 0.5, 0.6), 0.35, (0.12, 8.0, 0)),
                 FULL)),
     "Image5": ("click", "the shingle below the stick", "a big pale stone lying on it, pitted with the beach's grain, shaded below, its shadow on the pebbles below",
-               ("pebble", ([("ellipse", (0.5, 0.48), (0.36, 0.3), -8), ("ellipse", (0.38, 0.5), (0.22, 0.3), 10)], (154, 159, 166), (-0.4, -1.0, 1.3), (1.2, 2.0, 0.9, 1.0), 0.25, (0.12, 6.0, 0, 0.45)),
+               ("pebble", ([("ellipse", (0.5, 0.48), (0.36, 0.3), -8), ("ellipse", (0.38, 0.5), (0.22, 0.3), 10)], (142, 147, 154), (-0.4, -1.0, 1.3), (1.2, 2.0, 0.9, 1.0), 0.25, (0.12, 6.0, 0, 0.45)),
                 oval(radii=(0.5, 0.5)))),
-    "Image6": ("reference", "the shingle by the right edge", "a big ribbed shell lying on it, pale orange, grained like the beach, shaded below, its shadow on the pebbles below",
-               ("pebble", ([("ellipse", (0.5, 0.48), (0.28, 0.175), 12), ("ellipse", (0.535, 0.63), (0.12, 0.042), 12)], (176, 150, 140), (-0.4, -1.0, 1.2), (1.1, 1.9, 0.9, 1.0), 0.25, (0.1, 6.0, 0.13, 0.25)),
-                oval(radii=(0.5, 0.5)))),
+    "Image6": ("reference", "the shingle by the right edge", "a big ribbed shell lying in it, pale orange, grained like the beach, shaded below, its shadow on the pebbles below and a few pebbles over its lower edge",
+               ("steps", [("pebble", ([("ellipse", (0.5, 0.48), (0.28, 0.175), 12), ("ellipse", (0.535, 0.63), (0.12, 0.042), 12)], (140, 128, 122), (-0.4, -1.0, 1.0), (1.1, 1.9, 0.9, 1.0), 0.5, (0.1, 6.0, 0.13, 0.3)),
+                           oval(radii=(0.5, 0.5))),
+                          ("clone", (0, 6), oval(centre=(0.42, 0.665), radii=(0.07, 0.05))),
+                          ("clone", (1, 6), oval(centre=(0.61, 0.675), radii=(0.06, 0.045)))])),
     "Image23": ("click", "the shingle", "two pale pebbles added, one long and one round, from elsewhere on the beach",
                 ("steps", [("grow", (145, 37.5, 1.2, 1.0), oval(centre=(0.5, 0.34), radii=(0.5, 0.28))), ("recolour", (0, (10, 60, 0.06), 0.35, 1.28), oval(centre=(0.5, 0.34), radii=(0.5, 0.3))), ("place", ((236, 240, 242, 245), 0.5, 0.78, (1.15, 1.7), 0, 0.6, False), oval(centre=(0.5, 0.78), radii=(0.5, 0.2))),
                            ("relight", (1.75, 1.3), oval(centre=(0.5, 0.78), radii=(0.42, 0.17)))])),
