@@ -139,7 +139,7 @@ SHARED = {
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the pale coil of mooring rope on the bow", "taken away: bare dark deck and gunwale where it lay",
-               ("steps", [("erase", ((166, 85, 193, 102), 0.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.2))), ("replace", ((166, 85, 193, 102), 1.0, False, -24, -5, 1.0), ("box", (0.0, 0.14), (0.8, 0.5)))])),
+               ("steps", [("erase", ((166, 85, 193, 102), 1.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.3))), ("replace", ((166, 85, 193, 102), 1.0, False, -24, -6, 1.0), ("box", (0.0, 0.24), (0.8, 0.5)))])),
     "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale round fender hung on it, in the gunwale's shade, lit only on top, its shadow on the planks below",
                ("pebble", ([("ellipse", (0.48, 0.5), (0.38, 0.44))], (140, 124, 106), (-0.3, -1.0, 1.2), (0.4, 0.8, 0.5, 0.6), 0.35, (0.12, 8.0, 0)),
                 FULL)),
