@@ -181,8 +181,8 @@ EDITS = {
                 ("steps", [("snip", (25, 1.5), FULL),
                            ("rod", ([(148, 299.5), (146, 301.2), (144, 302.8), (142.2, 304.4), (140.9, 306.8), (140.2, 310.2), (140, 314.5), (140.2, 319), (140.8, 323), (141.7, 326)],
                                     3.0, (238, 238, 240), 0.42, 0.35, (100, 110, 96), (-0.3, 1.0, 0.3, 0.45)), FULL)])),
-    "Image34": ("reference", "the upper dog's ear against the post", "smaller: its curly edge lies further in, more of the towel behind it",
-                ("warp", ((0, 17), 0.0, (0.5, 0.5), 1.0, (0.5, 0.35)), RECT)),
+    "Image34": ("reference", "the upper dog's ear against the post", "larger: its curls reach further out and up over the pale towel and the post",
+                ("warp", ((11, -13), 0.0, (0.5, 0.5), 1.0, (0.5, 0.6)), RECT)),
     "Image35": ("reference", "the white bracket on the pipe", "longer: the bar and its pale foot reach further out onto the grey post",
                 ("extend", (5.5, 0.0, 1.0, 0.5), FULL)),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
