@@ -185,7 +185,7 @@ EDITS = {
     "Image34": ("reference", "the upper dog's ear against the post", "larger: its curls reach further out and up over the pale towel and the post",
                 ("warp", ((11, -13), 0.0, (0.5, 0.5), 1.0, (0.5, 0.6)), RECT)),
     "Image35": ("reference", "the white bracket on the pipe", "longer: the bar and its pale foot reach further out onto the grey post",
-                ("extend", (5.5, 0.0, 1.0, 0.5), FULL)),
+                ("extend", (5.5, 0.03, 2.0, 0.5, (1.04, 0.75, 1.2)), FULL)),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("reference", "the cable at the top right, up from its lamp", "a second lamp hung on it, lit like its neighbour",
                 ("kindle", ((0.75, 0.67), (0.32, 0.42), 18, 10.9, [(15, 14, 0.6), (195, 9, 0.55), (128, 6, 0.4), (-52, 6, 0.4)]), RECT)),
