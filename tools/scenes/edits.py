@@ -1150,8 +1150,9 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     straight, and it has a few vertical cracks and a foot wet and darker
     over `tide` of its height (a tide mark a player sees against the lit
     water behind it). At the waterline a dark line and a bright ripple ring
-    round the foot; below it the pile's mirror image in its dry, lit
-    colours, `length` times its height, broken into horizontal streaks by
+    round the foot; below it the pile's mirror image, its dark wet foot
+    nearest the waterline and its lit wood further down, `length` times
+    its height, broken into horizontal streaks by
     the ripples and shifted a little sideways in each, fading with depth
     (`strength` 0..1 at the waterline), the water's own light bands
     running across it. The picture's own
@@ -1190,7 +1191,6 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     old = img[r.y0:r.y1, r.x0:r.x1]
     # only the finest grain: the water's broad bands must not show through
     grain = old - cv2.GaussianBlur(old, (0, 0), 0.5 * K)
-    dry = np.asarray(colour, np.float64) * (shade * cracks)[..., None]
     tone = shade * cracks * (1.0 - 0.5 * wet)
     wood = np.asarray(colour, np.float64) * tone[..., None]
     wood = wood * (1 - wet[..., None] * np.array([0.0, 0.3, 0.6]))
@@ -1209,7 +1209,7 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
         shift = int(round((0.6 + 1.6 * i / max(1, n)) * K * np.sin(i * 1.1 / K + 0.5)))
         streak = np.clip(0.75 + 0.35 * np.cos(i * 1.4 / K), 0.3, 1.0) * (1.0 - 0.45 * band[i])
         mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.3 * streak
-        mirror[il + i] = np.roll(dry[il - 1 - i], shift, axis=0) * (0.95 - 0.35 * i / max(1, n))
+        mirror[il + i] = np.roll(wood[il - 1 - i], shift, axis=0) * (0.95 - 0.35 * i / max(1, n))
     mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
     water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
     # where it meets the water: a dark line, and the light caught by the
