@@ -203,11 +203,12 @@ EDITS = {
     "Image56": ("click", "the lime slice at the left, its rind facing the grapefruit", "bulging out into the white gap between the two slices",
                 ("warp", ((4.3, 0), 0.0, (0.5, 0.5), 1.0, (0.6, 0.5)), RECT)),
     "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.5, 0.56, (0.56, 0.58), -2, (0.59, 0.6, 1.0, 0.5, 0.2)), RECT)),
+                ("seed_far", ((-91, 312, -80, 331), 0.5, 0.56, (0.6, 0.58), -2, (0.59, 0.6, 1.0, 0.5, 0.2)), RECT)),
     "Image58": ("reference", "the white star at the orange's centre", "bigger: the orange's own centre enlarged, its star and the segment walls round it",
                 ("grow", (-3.7, 0.8, 1.3, 2.0), ("ellipse", (0.4, 0.55), (0.56, 0.52)))),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: their rounded ends stop above the lemon's core, pale pulp below",
-                ("trim", ([(0.45, -0.25, 0.2, 0.62), (0.84, -0.2, 0.23, 0.8)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
+                ("steps", [("trim", ([(0.45, -0.25, 0.2, 0.62), (0.84, -0.2, 0.23, 0.8)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0)),
+                           ("soften", (0.7,), ("box", (0.0, 0.0), (1.0, 0.9)))])),
 }
 
 
