@@ -205,18 +205,17 @@ EDITS = {
                 ("steps", [("ring", ((0.5, 0.25), 0.44, 0.21, ((246, 226, 196), (140, 50, 36)), 8, (0.3, -0.7), (0.6, 1.0, 0.3)), FULL),
                            ("soften", (0.35,), oval(centre=(0.5, 0.26), radii=(0.5, 0.27)))])),
     # level 5: slices of citrus fruit on a light box
-    "Image55": ("reference", "the top lime slice's flesh, just inside its rind", "two seeds in it side by side, pointing to the slice's centre, from a lemon slice the picture leaves out",
-                ("steps", [("seed_far", ((-91, 312, -80, 331), 0.33, 0.16, (0.63, 0.5), -94, (0.52, 0.9, 0.94, 0.0, 0.8)), FULL),
-                           ("seed_far", ((-91, 312, -80, 331), 0.225, 0.52, (0.58, 0.42), -102, (0.52, 0.9, 0.94, 0.0, 0.8)), FULL)])),
-    "Image56": ("click", "the lime slice at the left, just inside its rind", "two seeds in it side by side, pointing to the slice's centre, from a lemon slice the picture leaves out",
-                ("steps", [("seed_far", ((-91, 312, -80, 331), 0.33, 0.27, (0.64, 0.5), -87, (0.55, 0.9, 0.92, 0.0, 0.8)), RECT),
-                           ("seed_far", ((-91, 312, -80, 331), 0.34, 0.72, (0.64, 0.5), -96, (0.55, 0.9, 0.92, 0.0, 0.8)), RECT)])),
+    "Image55": ("reference", "the top lime slice's rind at its right", "pulled in: a shallow dent in the slice's outline, white where the rind was",
+                ("warp", ((-6, 0), 0.0, (0.5, 0.5), 1.0, (0.8, 0.4)), RECT)),
+    "Image56": ("click", "the lime slice at the left, its rind facing the grapefruit", "bulging out into the white gap between the two slices",
+                ("warp", ((4.3, 0), 0.0, (0.5, 0.5), 1.0, (0.6, 0.5)), RECT)),
     "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
-                ("seed_far", ((-91, 312, -80, 331), 0.52, 0.58, (0.54, 0.68), -2, (0.9, 0.3, 1.0, 0.6)), RECT)),
-    "Image58": ("reference", "the white star at the orange's centre", "taken away: the orange's own segments run on inward and meet where it was",
-                ("converge", (0.25, 0.53, 10, 0.8, 200, 1.5), FULL)),
+                ("seed_far", ((-91, 312, -80, 331), 0.5, 0.56, (0.6, 0.58), -2, (0.59, 0.6, 1.0, 0.5, 0.2)), RECT)),
+    "Image58": ("reference", "the white star at the orange's centre", "bigger: the orange's own centre enlarged, its star and the segment walls round it",
+                ("grow", (-3.7, 0.8, 1.3, 2.0), ("ellipse", (0.4, 0.55), (0.56, 0.52)))),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: their rounded ends stop above the lemon's core, pale pulp below",
-                ("trim", ([(0.45, -0.25, 0.2, 0.62), (0.84, -0.2, 0.23, 0.8)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0))),
+                ("steps", [("trim", ([(0.45, -0.25, 0.2, 0.62), (0.84, -0.2, 0.23, 0.8)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0)),
+                           ("soften", (0.7,), ("box", (0.0, 0.0), (1.0, 0.9)))])),
 }
 
 
