@@ -19,9 +19,6 @@ a seam:
 - remove: an area filled by patch-based inpainting (`cv2.xphoto.inpaint`,
   shift-map), from the ground around it, or by frequency-selective
   reconstruction where a patch would bring a piece of something back;
-- melt: snow taken off rock, its bright pixels made up anew by
-  patch-based inpainting from the rock round them, the snow nearby and
-  any deep shade left out of the patches' sources;
 - kindle: another lamp lit: a photographed lamp's glow, measured round it
   as a radial profile without the cables and rays crossing it, added to
   the night sky at a new place on the cable, tapering to nothing before
@@ -49,9 +46,6 @@ a seam:
   own cells showing over it, as in a seed inside the slice;
 - trim: a dark thing (seeds) cut back to shorter rounded ends, the ground
   where the rest lay made up by inpainting;
-- converge: a hole at the centre of a fruit slice closed by its own
-  segments, drawn in along their rays (`cv2.remap` in polar terms), so
-  the segment walls meet at the centre;
 - cloudlet: a piece of dense cloud squeezed into a small puff's outline and
   laid over clear sky, lit on top, grey below, thinning out at its edge;
   optionally laid as translucent as the piece's own wisps are;
@@ -639,40 +633,6 @@ def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(new, 0, 255)
 
 
-def converge(img, r, cx, cy, inner, squeeze, level, grow, m):
-    """Closes the bright hole at the centre of a slice, the point (cx, cy) of
-    r, with the slice's own segments: each pixel at distance d from the
-    centre takes the colour found along the same ray at `inner` + `squeeze`
-    * d single-size pixels, so the segments and the walls between them run
-    on inward and meet at the centre. The hole is the area's pixels
-    brighter than `level` (mean of the channels), widened by `grow`
-    single-size pixels to take their pale rim too, feathered over one
-    pixel; bright specks in the flesh the rays read from are first made up
-    by inpainting, so no white comes back."""
-    pad = int(round((inner + 4) * K)) + 2 * K
-    x0, y0, x1, y1 = _context(img, r, pad)
-    ctx = img[y0:y1, x0:x1]
-    bright = np.where(ctx.mean(axis=2) > level, 255, 0).astype(np.uint8)
-    n = 2 * int(round(grow * K)) + 1
-    bright = cv2.dilate(bright, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
-    flesh = _rgb(cv2.inpaint(_bgr(ctx), bright, 3, cv2.INPAINT_TELEA)).astype(np.float32)
-    ox, oy = r.x0 - x0, r.y0 - y0
-    h, w = r.height, r.width
-    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32) + 0.5
-    dx, dy = xx - cx * w, yy - cy * h
-    d = np.maximum(np.hypot(dx, dy), 1e-3)
-    reach = inner * K + squeeze * d
-    sx = (ox + cx * w + dx / d * reach - 0.5).astype(np.float32)
-    sy = (oy + cy * h + dy / d * reach - 0.5).astype(np.float32)
-    drawn = cv2.remap(flesh, sx, sy, cv2.INTER_LINEAR, borderMode=cv2.BORDER_REFLECT)
-    # the rays crowd together near the centre: soften them to the photograph's focus
-    drawn = cv2.GaussianBlur(drawn, (0, 0), 0.35 * K).astype(np.float64)
-    hole = np.minimum(bright[oy:oy + h, ox:ox + w], m).astype(np.float32) / 255.0
-    a = np.clip(cv2.GaussianBlur(hole, (0, 0), 1.0 * K), 0, 1)
-    a = np.maximum(a, hole) * (m > 0) * np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a[..., None]) + drawn * a[..., None]
-
 
 def downsample(delta):
     """A change made on the working picture, at single size (2 x 2 means):
@@ -705,32 +665,6 @@ def cover(img, r, dx, dy, level, grow, m):
     a = np.minimum(a, sel / 255.0 + 0.0)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
-
-def melt(img, r, level, grow, shade, m):
-    """Takes snow away from the area: its pixels brighter than `level`
-    (0..255, mean of the channels), widened by `grow` single-size pixels to
-    take their soft rim too, are made up anew from the rock round them by
-    patch-based inpainting, so the rock carries on with its own texture
-    rather than a smear. All the snow near the area is left out of the
-    patches' sources, so none of it is copied back in, and so is rock
-    darker than `shade` (a face in deep shadow beside it), so the rock laid
-    in has the lightness of the open face; only the area is written, faded
-    in over one working pixel."""
-    x0, y0, x1, y1 = _context(img, r, 24 * K)
-    ox, oy = r.x0 - x0, r.y0 - y0
-    ground = img[y0:y1, x0:x1]
-    n = 2 * int(round(grow * K)) + 1
-    hole = np.where(ground.mean(axis=2) > level, 255, 0).astype(np.uint8)
-    hole = cv2.dilate(hole, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (n, n)))
-    unused = np.maximum(hole, np.where(ground.mean(axis=2) < shade, 255, 0).astype(np.uint8))
-    piece = fill(ground, unused)[oy:oy + r.height, ox:ox + r.width]
-    sel = np.minimum(hole[oy:oy + r.height, ox:ox + r.width], m)
-    if not sel.any():
-        raise ValueError("no snow in the area")
-    a = np.clip(cv2.GaussianBlur(sel / 255.0, (0, 0), K / 2), 0, 1)
-    a = np.minimum(a, sel / 255.0)[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
 
 def blades(img, r, dx, dy, base, height, tone, m):

@@ -223,7 +223,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "erase", "replace", "snip", "trim", "melt")
+    return edit[0] in ("remove", "erase", "replace", "snip", "trim")
 
 
 def steps(edit):
@@ -273,9 +273,9 @@ def apply_edit(work, diff, edit, whole):
     m = ed.area(r2, shape, centre, radii, *margin)
     operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
                   "soften": ed.soften, "trim": ed.trim,
-                  "cover": ed.cover, "melt": ed.melt, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
+                  "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
                   "seed": ed.seed, "kindle": ed.kindle, "move": ed.move, "twin": ed.twin, "pile": ed.pile, "ring": ed.ring, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
-                  "converge": ed.converge, "lock": ed.lock, "rod": ed.rod, "extend": ed.extend, "pebble": ed.pebble, "blades": ed.blades}
+                  "lock": ed.lock, "rod": ed.rod, "extend": ed.extend, "pebble": ed.pebble, "blades": ed.blades}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
