@@ -25,6 +25,9 @@ a seam:
   the rectangle's border;
 - erase: an object cut out by GrabCut and removed as above, so only the
   object goes and the ground beside it keeps its lines;
+- mend: an oval object taken away by frequency-selective reconstruction
+  (`cv2.xphoto.inpaint`, FSR) alone, no patch copied in, so a lit edge it
+  lay across runs on unbroken;
 - snip: the part of a thin metal thing inside the area taken away, each
   row of the banded ground behind it filled from its two sides;
 - rod: a thin round metal rod (a hook's tip) drawn solid along a smooth
@@ -410,6 +413,16 @@ def erase(img, r, box, grow, cut, *keep_and_area):
     was, so an edge it stood on keeps its line."""
     *keep, m = keep_and_area
     remove(img, r, *keep, _outline(img, r, box, grow, cut, m))
+
+
+def mend(img, r, box, grow, m):
+    """Takes away the object inside `box` (left, top, right, bottom,
+    single-size pixels; the ellipse inscribed in it, widened by `grow`
+    single-size pixels, inside area m) by frequency-selective
+    reconstruction from the ground round it: a lit edge it lay across (a
+    gunwale) and the boards beside it run on through where it was, with no
+    patch of the picture copied in to leave a straight seam."""
+    remove(img, r, _outline(img, r, box, grow, False, m), smooth=True)
 
 
 def _outline(img, r, box, grow, cut, m):

@@ -128,8 +128,8 @@ def oval(centre=(0.5, 0.5), radii=(0.4, 0.4)):
 # the difference itself is made. Level 1: the coil of rope on the near
 # boat's bow, grey-blue and as light as the wood round it, is made a rope
 # of tan hemp a little bigger, lighter than the dark bow but no brighter
-# than the gunwale's lit edge, so that where it is taken away the bare dark
-# deck shows.
+# than the gunwale's lit edge, so that where it is taken away the bare
+# bow board and the rail under it show.
 SHARED = {
     1: [("Image3", ("steps", [("place", ((168, 86, 191, 101), 0.34, 0.2, 1.15, 0, 1.0, "cool"), RECT),
                               ("recolour", (180, (215, 45, 0.06), 0.7, 1.08), RECT)]))],
@@ -138,19 +138,19 @@ SHARED = {
 
 EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
-    "Image3": ("click", "the pale coil of mooring rope on the bow", "taken away: bare dark deck and gunwale where it lay",
-               ("steps", [("erase", ((166, 85, 193, 102), 1.5, False, 0.5), ("box", (0.0, 0.0), (0.8, 0.3))), ("replace", ((166, 85, 193, 102), 1.0, False, -24, -6, 1.0), ("box", (0.0, 0.24), (0.8, 0.5)))])),
-    "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale round fender hung on it, in the gunwale's shade, lit only on top, its shadow on the planks below",
-               ("pebble", ([("ellipse", (0.48, 0.5), (0.38, 0.44))], (140, 124, 106), (-0.3, -1.0, 1.2), (0.4, 0.8, 0.5, 0.6), 0.35, (0.12, 8.0, 0)),
+    "Image3": ("click", "the pale coil of mooring rope on the bow", "taken away: the gunwale's lit rail and the bow board run on where it lay",
+               ("mend", ((167, 86, 192, 102), 0.5), RECT)),
+    "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale fender hung on it, taller than wide, in the gunwale's shade, lit only on top, grained like the planks, its shadow on the planks below and beside it",
+               ("pebble", ([("ellipse", (0.5, 0.52), (0.34, 0.46))], (146, 130, 110), (-0.3, -1.0, 1.4), (0.5, 1.0, 0.8, 0.5), 0.25, (0.1, 8.0, 0, 0.4)),
                 FULL)),
     "Image5": ("click", "the shingle below the stick", "a big pale stone lying on it, pitted with the beach's grain, shaded below, its shadow on the pebbles below",
                ("pebble", ([("ellipse", (0.5, 0.48), (0.36, 0.3), -8), ("ellipse", (0.38, 0.5), (0.22, 0.3), 10)], (142, 147, 154), (-0.4, -1.0, 1.3), (1.2, 2.0, 0.9, 1.0), 0.25, (0.12, 6.0, 0, 0.45)),
                 oval(radii=(0.5, 0.5)))),
-    "Image6": ("reference", "the shingle by the right edge", "a big ribbed shell lying in it, pale orange, grained like the beach, shaded below, its shadow on the pebbles below and a few pebbles over its lower edge",
-               ("steps", [("pebble", ([("ellipse", (0.5, 0.48), (0.28, 0.175), 12), ("ellipse", (0.535, 0.63), (0.12, 0.042), 12)], (140, 128, 122), (-0.4, -1.0, 1.0), (1.1, 1.9, 0.9, 1.0), 0.5, (0.1, 6.0, 0.13, 0.3)),
+    "Image6": ("reference", "the shingle by the right edge", "a ribbed shell lying in it, pale orange, as sharp and grained as the pebbles round it, shaded below, its shadow on the pebbles below and a few pebbles over its lower edge",
+               ("steps", [("pebble", ([("ellipse", (0.5, 0.48), (0.24, 0.15), 12), ("ellipse", (0.53, 0.6), (0.1, 0.036), 12)], (140, 128, 122), (-0.4, -1.0, 1.1), (1.2, 2.0, 0.85, 0.6), 0.25, (0.1, 7.0, 0.14, 0.45)),
                            oval(radii=(0.5, 0.5))),
-                          ("clone", (0, 6), oval(centre=(0.42, 0.665), radii=(0.07, 0.05))),
-                          ("clone", (1, 6), oval(centre=(0.61, 0.675), radii=(0.06, 0.045)))])),
+                          ("clone", (0, 6), oval(centre=(0.42, 0.635), radii=(0.07, 0.05))),
+                          ("clone", (1, 6), oval(centre=(0.6, 0.645), radii=(0.06, 0.045)))])),
     "Image23": ("click", "the shingle", "two pale pebbles added, one long and one round, from elsewhere on the beach",
                 ("steps", [("grow", (145, 37.5, 1.2, 1.0), oval(centre=(0.5, 0.34), radii=(0.5, 0.28))), ("recolour", (0, (10, 60, 0.06), 0.35, 1.28), oval(centre=(0.5, 0.34), radii=(0.5, 0.3))), ("place", ((236, 240, 242, 245), 0.5, 0.78, (1.15, 1.7), 0, 0.6, False), oval(centre=(0.5, 0.78), radii=(0.5, 0.2))),
                            ("relight", (1.75, 1.3), oval(centre=(0.5, 0.78), radii=(0.42, 0.17)))])),
@@ -223,7 +223,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "erase", "replace", "snip", "trim")
+    return edit[0] in ("remove", "erase", "mend", "replace", "snip", "trim")
 
 
 def steps(edit):
@@ -271,7 +271,7 @@ def apply_edit(work, diff, edit, whole):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "recolour": ed.recolour,
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "mend": ed.mend, "recolour": ed.recolour,
                   "soften": ed.soften, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
                   "seed": ed.seed, "kindle": ed.kindle, "move": ed.move, "twin": ed.twin, "pile": ed.pile, "ring": ed.ring, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
