@@ -27,7 +27,7 @@ a seam:
   object goes and the ground beside it keeps its lines;
 - mend: an oval object taken away by frequency-selective reconstruction
   (`cv2.xphoto.inpaint`, FSR) alone, no patch copied in, so a lit edge it
-  lay across runs on unbroken;
+  lay across runs on unbroken, the ground's fine grain laid back over it;
 - snip: the part of a thin metal thing inside the area taken away, each
   row of the banded ground behind it filled from its two sides;
 - rod: a thin round metal rod (a hook's tip) drawn solid along a smooth
@@ -415,14 +415,31 @@ def erase(img, r, box, grow, cut, *keep_and_area):
     remove(img, r, *keep, _outline(img, r, box, grow, cut, m))
 
 
-def mend(img, r, box, grow, m):
+def mend(img, r, box, grow, *grain_and_area):
     """Takes away the object inside `box` (left, top, right, bottom,
     single-size pixels; the ellipse inscribed in it, widened by `grow`
     single-size pixels, inside area m) by frequency-selective
     reconstruction from the ground round it: a lit edge it lay across (a
     gunwale) and the boards beside it run on through where it was, with no
-    patch of the picture copied in to leave a straight seam."""
-    remove(img, r, _outline(img, r, box, grow, False, m), smooth=True)
+    patch of the picture copied in to leave a straight seam. The
+    reconstruction is smooth; an optional (dx, dy) before the area gives
+    it back the photograph's grain: the fine detail (the picture less its
+    blur over one single-size pixel, its edges clipped) of the ground that
+    far away, along the same edge, is added over the filled pixels."""
+    *grain, m = grain_and_area
+    hole = _outline(img, r, box, grow, False, m)
+    remove(img, r, hole, smooth=True)
+    if not grain:
+        return
+    sx, sy = int(round(grain[0][0] * K)), int(round(grain[0][1] * K))
+    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
+        raise ValueError("mend grain source leaves the picture")
+    src = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx]
+    # only the fine grain: the steps of the edges there are clipped, so no
+    # second line is drawn across the filled pixels
+    detail = np.clip(src - cv2.GaussianBlur(src, (0, 0), K), -10, 10)
+    a = np.clip(cv2.distanceTransform(hole, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    img[r.y0:r.y1, r.x0:r.x1] = np.clip(img[r.y0:r.y1, r.x0:r.x1] + detail * a, 0, 255)
 
 
 def _outline(img, r, box, grow, cut, m):
