@@ -140,7 +140,7 @@ EDITS = {
     # level 1: rowing boats drawn up on the shingle; bold changes
     "Image3": ("click", "the pale coil of mooring rope on the bow", "taken away: the gunwale's lit rail and the bow board run on where it lay",
                ("steps", [("mend", ((167, 86, 192, 102), 0.5, (-24, -2)), RECT),
-                          ("relight", (0.75, 0.95), oval(centre=(0.42, 0.16), radii=(0.34, 0.11)))])),
+                          ("relight", (0.7, 0.9), oval(centre=(0.46, 0.17), radii=(0.36, 0.12)))])),
     "Image4": ("reference", "the near boat's hull just below the gunwale", "a pale fender hung on it, taller than wide, in the gunwale's shade, lit only on top, grained like the planks, its shadow on the planks below and beside it",
                ("pebble", ([("ellipse", (0.5, 0.52), (0.34, 0.46))], (146, 130, 110), (-0.3, -1.0, 1.4), (0.5, 1.0, 0.8, 0.5), 0.25, (0.1, 8.0, 0, 0.4)),
                 FULL)),
