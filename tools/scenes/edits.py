@@ -56,8 +56,6 @@ a seam:
 - spread: the snow of the area spread out over the rock round it, its new
   edge following the rock's own light and shade, filled with snow from a
   snowfield elsewhere in the photograph;
-- blades: grass from just below laid up over the foot of a thing lying
-  on it, as blades of ragged height, so the thing sits in the grass;
 - soften: a Gaussian blur inside the area, so that an edge laid in takes
   on the focus of the photograph around it;
 - pile: a round wooden pile standing in water, shaded round, wet at its
@@ -665,32 +663,6 @@ def cover(img, r, dx, dy, level, grow, m):
     a = np.minimum(a, sel / 255.0 + 0.0)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
-
-
-def blades(img, r, dx, dy, base, height, tone, m):
-    """Lays the grass found (dx, dy) single-size pixels away up over the
-    area from the row `base` (a fraction of r's height) as blades: each
-    working column reaches up by up to `height` single-size pixels, as far
-    as the grass's own light in that column says (lit blades stand taller),
-    so the tips are ragged rather than a line. The grass is scaled by
-    `tone` (it grows in the thing's contact shadow) and fades out over one
-    working pixel below `base`, so the shadow under the thing stays."""
-    sx, sy = int(round(dx * K)), int(round(dy * K))
-    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
-        raise ValueError("blades source leaves the picture")
-    piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx] * tone
-    h = r.height
-    b = base * h
-    # per column, how far its blade stands: the grass's lightness across
-    # the columns, fine detail only, spread over 0..1
-    lum = piece[int(b):min(h, int(b) + 2 * K)].mean(axis=(0, 2))
-    fine = lum - cv2.GaussianBlur(lum[None, :], (0, 0), 2 * K)[0]
-    reach = np.clip(0.5 + fine / max(2 * fine.std(), 1e-6), 0, 1) * height * K
-    yy = np.arange(h)[:, None] + 0.5
-    a = np.clip(yy - (b - reach[None, :]) + 0.5, 0, 1) * np.clip(b + K - yy, 0, K) / K
-    a = (a * (m / 255.0))[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
 
 def replace(img, r, box, grow, cut, dx, dy, keep, m):
