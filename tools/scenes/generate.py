@@ -160,7 +160,7 @@ EDITS = {
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
     "Image18": ("reference", "the dark rock face right of the middle", "a patch of snow lying in a hollow of the rock, flat along its top and narrowing below, like the one on the ledge beside it but greyer and bluer in the rock's shade, from a gully the picture leaves out",
-                ("drift_far", ((-83, 191, -12, 224), 0.5, 0.56, 0.42, 0, 166, ((0.77, 0.8, 0.88), 0.12, 1.3)), oval(radii=(0.5, 0.5)))),
+                ("drift_far", ((-83, 191, -12, 224), 0.45, 0.47, (0.6, 0.24), 0, 166, ((0.77, 0.8, 0.88), 0.08, 0.8)), ("lumpy", (0.45, 0.45), (0.33, 0.12), 0))),
     "Image19": ("click", "the snow in the gully at the left", "more of it: it fills the gully from side to side down to the snowfield below, over the rock that showed beside its thin streak",
                 ("spread", ((80, 134, 96, 141), 200, 12, 1.2, (0.5, 0.5, 0.62, 0.62, 0)), FULL)),
     "Image21": ("click", "the grass below the cliff's foot", "a pale boulder lying on it, its shaded face and its shadow on the grass: the pale rock at the bottom edge, whole as the photograph has it below the picture, smaller and turned",
