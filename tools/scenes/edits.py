@@ -819,7 +819,7 @@ def drift(img, r, box, fx, fy, scale, angle, level, *shade_and_area, source=None
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + laid * a
 
 
-def spread(img, r, box, level, reach, rough, band, m, source=None):
+def spread(img, r, box, level, reach, rough, band, *grain_and_area, source=None):
     """Spreads the snow of the area (pixels brighter than `level`, mean of
     the channels) out over the rock round it, up to `reach` single-size
     pixels, within the ellipse `band` = (cx, cy, rx, ry, angle): centre and
@@ -831,7 +831,12 @@ def spread(img, r, box, level, reach, rough, band, m, source=None):
     rock outside r, so it meets r's border only where snow lies beyond it.
     The snow laid is the field inside `box` (left, top, right, bottom,
     single-size pixels; in `source` as for place) resized over r; a pixel
-    already brighter than the snow laid keeps its own value."""
+    already brighter than the snow laid keeps its own value. An optional
+    `grain` before the area shades the new snow by the relief of the rock
+    it covers (its light and shade finer than a few pixels, as a fraction
+    of the snow's lightness per standard deviation, softened), so it lies
+    over the lumps in soft grey, bluer where shaded, instead of flat white."""
+    *grain, m = grain_and_area
     x0, y0, x1, y1 = _context(img, r, 8 * K)
     snow = (img[y0:y1, x0:x1].mean(axis=2) > level).astype(np.uint8)
     h, w = r.height, r.width
@@ -854,6 +859,11 @@ def spread(img, r, box, level, reach, rough, band, m, source=None):
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(val * K + o)) for val, o in zip(box, (ox, oy, ox, oy))]
     piece = cv2.resize(np.ascontiguousarray(pic[b[1]:b[3], b[0]:b[2]]), (w, h), interpolation=cv2.INTER_LANCZOS4)
+    if grain:
+        shade = cv2.GaussianBlur(relief / max(relief.std(), 1e-6), (0, 0), 0.25 * K)
+        lit = 1.0 + grain[0] * shade
+        # shaded snow takes the sky's blue: blue falls off less than red
+        piece = piece * np.clip(np.stack([lit, 0.3 + 0.7 * lit, 0.55 + 0.45 * lit], axis=-1), 0.6, 1.05)
     old = img[r.y0:r.y1, r.x0:r.x1]
     new = old * (1 - a[..., None]) + np.clip(piece, 0, 255) * a[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = np.where((old.mean(axis=2) > new.mean(axis=2))[..., None], old, new)
