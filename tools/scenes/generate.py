@@ -167,7 +167,7 @@ EDITS = {
                 ("steps", [("place_far", ((228, 337, 250, 361), 0.52, 0.48, (0.72, 0.66), -6, 0.3), oval(radii=(0.49, 0.47))),
                            ("recolour", (0, (60, 60, 0.1), 1.0, 0.6), oval(centre=(0.33, 0.8), radii=(0.3, 0.07))),
                            ("relight", (1.0, 0.95), oval(radii=(0.47, 0.44))),
-                           ("soften", (0.16,), oval(radii=(0.47, 0.44)))])),
+                           ("soften", (0.1,), oval(radii=(0.47, 0.44)))])),
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them, a white pipe on the right
     "Image31": ("click", "the top of the lower dog's head, by the dark post", "a tuft of its curls standing up from the top of its head, in front of the post",
