@@ -59,8 +59,6 @@ a seam:
 - spread: the snow of the area spread out over the rock round it, its new
   edge following the rock's own light and shade, filled with snow from a
   snowfield elsewhere in the photograph;
-- blades: grass from just below laid up over the foot of a thing lying
-  on it, as blades of ragged height, so the thing sits in the grass;
 - soften: a Gaussian blur inside the area, so that an edge laid in takes
   on the focus of the photograph around it;
 - pile: a round wooden pile standing in water, shaded round, wet at its
@@ -697,32 +695,6 @@ def cover(img, r, dx, dy, level, grow, m):
 
 
 
-def blades(img, r, dx, dy, base, height, tone, m):
-    """Lays the grass found (dx, dy) single-size pixels away up over the
-    area from the row `base` (a fraction of r's height) as blades: each
-    working column reaches up by up to `height` single-size pixels, as far
-    as the grass's own light in that column says (lit blades stand taller),
-    so the tips are ragged rather than a line. The grass is scaled by
-    `tone` (it grows in the thing's contact shadow) and fades out over one
-    working pixel below `base`, so the shadow under the thing stays."""
-    sx, sy = int(round(dx * K)), int(round(dy * K))
-    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
-        raise ValueError("blades source leaves the picture")
-    piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx] * tone
-    h = r.height
-    b = base * h
-    # per column, how far its blade stands: the grass's lightness across
-    # the columns, fine detail only, spread over 0..1
-    lum = piece[int(b):min(h, int(b) + 2 * K)].mean(axis=(0, 2))
-    fine = lum - cv2.GaussianBlur(lum[None, :], (0, 0), 2 * K)[0]
-    reach = np.clip(0.5 + fine / max(2 * fine.std(), 1e-6), 0, 1) * height * K
-    yy = np.arange(h)[:, None] + 0.5
-    a = np.clip(yy - (b - reach[None, :]) + 0.5, 0, 1) * np.clip(b + K - yy, 0, K) / K
-    a = (a * (m / 255.0))[..., None]
-    old = img[r.y0:r.y1, r.x0:r.x1]
-    img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
-
-
 def replace(img, r, box, grow, cut, dx, dy, keep, m):
     """Takes away the object inside `box` (left, top, right, bottom,
     single-size pixels), as erase finds it, by laying over it the piece of
@@ -877,7 +849,7 @@ def drift(img, r, box, fx, fy, scale, angle, level, *shade_and_area, source=None
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + laid * a
 
 
-def spread(img, r, box, level, reach, rough, band, m, source=None):
+def spread(img, r, box, level, reach, rough, band, *grain_and_area, source=None):
     """Spreads the snow of the area (pixels brighter than `level`, mean of
     the channels) out over the rock round it, up to `reach` single-size
     pixels, within the ellipse `band` = (cx, cy, rx, ry, angle): centre and
@@ -889,7 +861,12 @@ def spread(img, r, box, level, reach, rough, band, m, source=None):
     rock outside r, so it meets r's border only where snow lies beyond it.
     The snow laid is the field inside `box` (left, top, right, bottom,
     single-size pixels; in `source` as for place) resized over r; a pixel
-    already brighter than the snow laid keeps its own value."""
+    already brighter than the snow laid keeps its own value. An optional
+    `grain` before the area shades the new snow by the relief of the rock
+    it covers (its light and shade finer than a few pixels, as a fraction
+    of the snow's lightness per standard deviation, softened), so it lies
+    over the lumps in soft grey, bluer where shaded, instead of flat white."""
+    *grain, m = grain_and_area
     x0, y0, x1, y1 = _context(img, r, 8 * K)
     snow = (img[y0:y1, x0:x1].mean(axis=2) > level).astype(np.uint8)
     h, w = r.height, r.width
@@ -912,6 +889,11 @@ def spread(img, r, box, level, reach, rough, band, m, source=None):
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(val * K + o)) for val, o in zip(box, (ox, oy, ox, oy))]
     piece = cv2.resize(np.ascontiguousarray(pic[b[1]:b[3], b[0]:b[2]]), (w, h), interpolation=cv2.INTER_LANCZOS4)
+    if grain:
+        shade = cv2.GaussianBlur(relief / max(relief.std(), 1e-6), (0, 0), 0.25 * K)
+        lit = 1.0 + grain[0] * shade
+        # shaded snow takes the sky's blue: blue falls off less than red
+        piece = piece * np.clip(np.stack([lit, 0.3 + 0.7 * lit, 0.55 + 0.45 * lit], axis=-1), 0.6, 1.05)
     old = img[r.y0:r.y1, r.x0:r.x1]
     new = old * (1 - a[..., None]) + np.clip(piece, 0, 255) * a[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = np.where((old.mean(axis=2) > new.mean(axis=2))[..., None], old, new)

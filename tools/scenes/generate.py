@@ -160,16 +160,15 @@ EDITS = {
                 ("cloudlet_far", ((530, -2, 572, 22), 1.0, 0.86, 1.6, 1.7), ("lumpy", (0.49, 0.5), (0.47, 0.47), 0))),
     "Image17": ("reference", "the patch of old snow at the meadow's edge", "taken away: grass and earth where it lay",
                 ("cover", (24, 0, 170, 1.0), RECT)),
-    "Image18": ("reference", "the dark rock face right of the middle", "a patch of snow lying in a hollow of the rock, flat along its top and narrowing below, like the one on the ledge beside it but greyer and bluer in the rock's shade, from a gully the picture leaves out",
-                ("drift_far", ((-83, 191, -12, 224), 0.5, 0.56, 0.42, 0, 166, ((0.77, 0.8, 0.88), 0.12, 1.3)), oval(radii=(0.5, 0.5)))),
+    "Image18": ("reference", "the dark rock face right of the middle", "a thin band of snow lying along a ledge of the rock, flat along its top and narrowing to its right end, like the one on the ledge beside it but greyer and bluer in the rock's shade, from a gully the picture leaves out",
+                ("drift_far", ((-83, 191, -12, 224), 0.45, 0.47, (0.6, 0.24), 0, 166, ((0.77, 0.8, 0.88), 0.08, 0.8)), ("lumpy", (0.45, 0.45), (0.33, 0.12), 0))),
     "Image19": ("click", "the snow in the gully at the left", "more of it: it fills the gully from side to side down to the snowfield below, over the rock that showed beside its thin streak",
-                ("spread", ((80, 134, 96, 141), 200, 12, 1.2, (0.5, 0.5, 0.62, 0.62, 0)), FULL)),
+                ("spread", ((80, 134, 96, 141), 200, 12, 1.2, (0.5, 0.5, 0.62, 0.62, 0), 0.09), FULL)),
     "Image21": ("click", "the grass below the cliff's foot", "a pale boulder lying on it, its shaded face and its shadow on the grass: the pale rock at the bottom edge, whole as the photograph has it below the picture, smaller and turned",
                 ("steps", [("place_far", ((228, 337, 250, 361), 0.52, 0.48, (0.72, 0.66), -6, 0.3), oval(radii=(0.49, 0.47))),
-                           ("recolour", (0, (60, 60, 0.1), 1.0, 0.55), oval(centre=(0.4, 0.78), radii=(0.46, 0.1))),
-                           ("relight", (0.93, 0.9), oval(radii=(0.47, 0.44))),
-                           ("soften", (0.22,), oval(radii=(0.47, 0.44))),
-                           ("blades", (0, 3, 0.75, 1.8, 0.8), oval(centre=(0.47, 0.72), radii=(0.42, 0.12)))])),
+                           ("recolour", (0, (60, 60, 0.1), 1.0, 0.6), oval(centre=(0.33, 0.8), radii=(0.3, 0.07))),
+                           ("relight", (1.0, 0.95), oval(radii=(0.47, 0.44))),
+                           ("soften", (0.1,), oval(radii=(0.47, 0.44)))])),
     # level 3: two spaniels looking out over a towel hung on a wooden hut,
     # a hook and a rope on the planks below them, a white pipe on the right
     "Image31": ("click", "the top of the lower dog's head, by the dark post", "a tuft of its curls standing up from the top of its head, in front of the post",
@@ -276,7 +275,7 @@ def apply_edit(work, diff, edit, whole):
                   "soften": ed.soften, "trim": ed.trim,
                   "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
                   "seed": ed.seed, "kindle": ed.kindle, "move": ed.move, "twin": ed.twin, "pile": ed.pile, "ring": ed.ring, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
-                  "lock": ed.lock, "rod": ed.rod, "extend": ed.extend, "pebble": ed.pebble, "blades": ed.blades}
+                  "lock": ed.lock, "rod": ed.rod, "extend": ed.extend, "pebble": ed.pebble}
     if op == "warp":
         ed.warp(work, r2, *args)
     elif op.endswith(FAR) and op[:-len(FAR)] in operations:
