@@ -188,7 +188,11 @@ EDITS = {
                            ("rod", ([(148, 299.5), (146, 301.2), (144, 302.8), (142.2, 304.4), (140.9, 306.8), (140.2, 310.2), (140, 314.5), (140.2, 319), (140.8, 323), (141.7, 326)],
                                     3.0, (238, 238, 240), 0.42, 0.35, (100, 110, 96), (-0.3, 1.0, 0.3, 0.45)), FULL)])),
     "Image34": ("reference", "the upper dog's ear against the post", "larger: its curls reach further out and up over the pale towel and the post",
-                ("warp", ((11, -13), 0.0, (0.5, 0.5), 1.0, (0.5, 0.6)), RECT)),
+                ("steps", [("lock", ((249, 24, 265, 40), 0.5, 0.45, 1.0, 0,
+                                     [(0.35, 0.75, 0.3, 0.2), (0.62, 0.62, 0.2, 0.14, -20), (0.74, 0.78, 0.16, 0.12, 15),
+                                      (0.5, 0.42, 0.22, 0.13, 10), (0.68, 0.44, 0.15, 0.11, -25), (0.3, 0.3, 0.22, 0.12, -10),
+                                      (0.5, 0.24, 0.16, 0.09, 20), (0.2, 0.2, 0.17, 0.1)],
+                                     0.8, ((150, 108, 74), 1.6), (1.05, 0.88, 8), 0.3), RECT)])),
     "Image35": ("reference", "the white bracket on the pipe", "longer: the bar and its pale foot reach further out onto the grey post",
                 ("extend", (5.5, 0.03, 2.0, 0.5, (1.04, 0.75, 1.2)), FULL)),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
