@@ -197,7 +197,8 @@ EDITS = {
                                       (0.5, 0.24, 0.16, 0.09, 20), (0.2, 0.2, 0.17, 0.1)],
                                      0.8, ((150, 108, 74), 1.6), (1.05, 0.88, 8), 0.3), RECT)])),
     "Image35": ("reference", "the white bracket on the pipe", "longer: the bar and its pale foot reach further out onto the grey post",
-                ("extend", (5.5, 0.03, 2.0, 0.5, (1.04, 0.75, 1.2)), FULL)),
+                ("steps", [("extend", (5.5, 0.02, 2.0, 0.6, (1.05, 0.6)), FULL),
+                           ("relight", (1.0, 0.78), ("ellipse", (0.25, 0.55), (0.19, 0.5), 0))])),
     # level 4: a suspension bridge lit at night, a river boat and the city behind
     "Image43": ("reference", "the cable at the top right, up from its lamp", "a second lamp hung on it, lit like its neighbour",
                 ("kindle", ((0.75, 0.67), (0.22, 0.36), 18, 10.9, [(15, 14, 0.7), (195, 12, 0.65), (128, 7, 0.5), (-52, 7, 0.5)]), RECT)),
