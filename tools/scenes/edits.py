@@ -1234,19 +1234,23 @@ def _lay_lamp(img, r, src, lamp, reach, shift, m):
     img[r.y0:r.y1, r.x0:r.x1] = now + np.clip(lit - now, 0, None) * a[..., None]
 
 
-def move(img, r, lamp, reach, shift, m):
+def move(img, r, lamp, reach, shift, *lay_and_area):
     """Moves a lit lamp: the lamp at `lamp` (fractions of r) is put out,
     the ground under its light, out to `reach` single-size pixels and within
     area m, rebuilt by frequency-selective reconstruction from the ground
     round it, and the lamp with its glow is laid again `shift` = (dx, dy)
     single-size pixels away (see _lay_lamp), so none of its light is cut
-    off at the rectangle's border."""
+    off at the rectangle's border. An optional radius before the area mask
+    lays only that much of the lamp again (its core and the tight glow
+    round it): the wider pool of light it cast belongs to the stone it
+    shone on, and laid on darker ground it would show as a ring."""
+    *lay, m = lay_and_area
     cx, cy = r.x0 + lamp[0] * r.width, r.y0 + lamp[1] * r.height
     yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
     hole = np.where(np.hypot(xx - cx, yy - cy) <= reach * K, m, 0).astype(np.uint8)
     old = img.copy()
     remove(img, r, hole, smooth=True)
-    _lay_lamp(img, r, old, (cx, cy), reach * K, (shift[0] * K, shift[1] * K), m)
+    _lay_lamp(img, r, old, (cx, cy), (lay[0] if lay else reach) * K, (shift[0] * K, shift[1] * K), m)
 
 
 def twin(img, r, lamp, reach, shift, m):
