@@ -1110,7 +1110,7 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     body = (np.abs(xx - c) <= hw) & (yy >= yt) & (yy <= yl)
     body |= ((xx - c) / hw) ** 2 + ((yy - yt) / cap) ** 2 <= 1
     a = cv2.resize(body.astype(np.float64), (w, h), interpolation=cv2.INTER_AREA)
-    a = cv2.GaussianBlur(a, (0, 0), 0.55 * K)
+    a = cv2.GaussianBlur(a, (0, 0), 0.75 * K)
     yy, xx = np.mgrid[0:h, 0:w] + 0.5
     c, hw = column(yy)
     u = np.clip((xx - c) / hw, -1, 1)
@@ -1145,6 +1145,14 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
         mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.3 * streak
         mirror[il + i] = np.roll(wood[il - 1 - i], shift, axis=0) * (0.95 - 0.35 * i / max(1, n))
     mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
+    # the water's glitter (its specks brighter than the water round them)
+    # plays over the foot and breaks the mirror image, so the pile stands
+    # in the water rather than on it
+    lum = old.mean(axis=2)
+    glint = np.clip((lum - cv2.GaussianBlur(lum, (0, 0), 1.5 * K) - 4) / 16, 0, 1)
+    foot = np.clip(1 - np.abs(yy - yl + 0.6 * K) / (1.4 * K), 0, 1)
+    a = a * (1 - 0.85 * glint * foot)
+    mirror_a = mirror_a * (1 - 0.8 * glint)
     water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
     # where it meets the water: a dark line, and the light caught by the
     # ripple ring round its foot just below

@@ -199,10 +199,10 @@ EDITS = {
     "Image45": ("click", "the truss beside a lamp on the deck, right of the middle", "a second small lamp lit on it, glowing round like the one at its right",
                 ("twin", ((1.125, 0.25), 5.5, (-5.5, 1.5)), FULL)),
     "Image46": ("reference", "the water in front of the tower's pier", "a lit wooden pile with a worn round top standing in it, dark and wet at its foot, its reflection dark at the top and broken by the ripples below",
-                ("pile", (0.5, 0.33, 0.19, 0.53, 0.3, (232, 120, 34), 2.4, 1.0), RECT)),
+                ("pile", (0.5, 0.33, 0.15, 0.53, 0.3, (232, 120, 34), 2.4, 1.0), RECT)),
     "Image47": ("reference", "the boat's wall above its lit doorway", "a red and white life ring hung on it",
-                ("steps", [("ring", ((0.5, 0.25), 0.44, 0.21, ((246, 226, 196), (140, 50, 36)), 8, (0.3, -0.7), (0.6, 1.0, 0.3)), FULL),
-                           ("soften", (0.35,), oval(centre=(0.5, 0.26), radii=(0.5, 0.27)))])),
+                ("steps", [("ring", ((0.5, 0.2), 0.40, 0.14, ((250, 232, 204), (125, 40, 30)), 6, (0.3, -0.7), (0.6, 1.0, 0.3)), FULL),
+                           ("soften", (0.15,), oval(centre=(0.5, 0.19), radii=(0.5, 0.22)))])),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("reference", "the top lime slice's rind at its right", "pulled in: a shallow dent in the slice's outline, white where the rind was",
                 ("warp", ((-6, 0), 0.0, (0.5, 0.5), 1.0, (0.8, 0.4)), RECT)),
