@@ -195,7 +195,7 @@ EDITS = {
     "Image43": ("reference", "the cable at the top right, up from its lamp", "a second lamp hung on it, lit like its neighbour",
                 ("kindle", ((0.75, 0.67), (0.22, 0.40), 18, 10.9, [(15, 14, 0.7), (195, 12, 0.65), (128, 7, 0.5), (-52, 7, 0.5)]), RECT)),
     "Image44": ("click", "the lamp on the tower's lit stone at the left", "moved up: it stands well higher on the stone on a taller post, plain lit stone where it shone",
-                ("steps", [("move", ((0.62, 0.48), 6.0, (-0.5, -11.0), 3.5), FULL), ("rod", ([(21.0, 178.5), (21.0, 170), (21.0, 158.5)], 1.0, (150, 95, 32), 0.35, 0.5), FULL)])),
+                ("steps", [("move", ((0.62, 0.48), 6.0, (-0.5, -11.0), 4.0), FULL), ("rod", ([(21.0, 178.5), (21.0, 170), (21.0, 158.5)], 1.0, (150, 95, 32), 0.35, 0.5), FULL)])),
     "Image45": ("click", "the truss beside a lamp on the deck, right of the middle", "a second small lamp lit on it, glowing round like the one at its right",
                 ("twin", ((1.125, 0.25), 5.5, (-5.5, 1.5)), FULL)),
     "Image46": ("reference", "the water in front of the tower's pier", "a lit wooden pile with a worn round top standing in it, dark and wet at its foot, its reflection dark at the top and broken by the ripples below",
