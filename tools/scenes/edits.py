@@ -1122,7 +1122,7 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     body = (np.abs(xx - c) <= hw) & (yy >= yt) & (yy <= yl)
     body |= ((xx - c) / hw) ** 2 + ((yy - yt) / cap) ** 2 <= 1
     a = cv2.resize(body.astype(np.float64), (w, h), interpolation=cv2.INTER_AREA)
-    a = cv2.GaussianBlur(a, (0, 0), 0.55 * K)
+    a = cv2.GaussianBlur(a, (0, 0), 0.75 * K)
     yy, xx = np.mgrid[0:h, 0:w] + 0.5
     c, hw = column(yy)
     u = np.clip((xx - c) / hw, -1, 1)
@@ -1157,6 +1157,14 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
         mirror_a[il + i] = np.roll(a[il - 1 - i], shift) * strength * (1 - i / max(1, n)) ** 0.3 * streak
         mirror[il + i] = np.roll(wood[il - 1 - i], shift, axis=0) * (0.95 - 0.35 * i / max(1, n))
     mirror_a = cv2.GaussianBlur(mirror_a, (0, 0), 0.4 * K, sigmaY=0.25 * K)
+    # the water's glitter (its specks brighter than the water round them)
+    # plays over the foot and breaks the mirror image, so the pile stands
+    # in the water rather than on it
+    lum = old.mean(axis=2)
+    glint = np.clip((lum - cv2.GaussianBlur(lum, (0, 0), 1.5 * K) - 4) / 16, 0, 1)
+    foot = np.clip(1 - np.abs(yy - yl + 0.6 * K) / (1.4 * K), 0, 1)
+    a = a * (1 - 0.85 * glint * foot)
+    mirror_a = mirror_a * (1 - 0.8 * glint)
     water = old * (1 - mirror_a[..., None]) + mirror * mirror_a[..., None]
     # where it meets the water: a dark line, and the light caught by the
     # ripple ring round its foot just below
@@ -1246,19 +1254,23 @@ def _lay_lamp(img, r, src, lamp, reach, shift, m):
     img[r.y0:r.y1, r.x0:r.x1] = now + np.clip(lit - now, 0, None) * a[..., None]
 
 
-def move(img, r, lamp, reach, shift, m):
+def move(img, r, lamp, reach, shift, *lay_and_area):
     """Moves a lit lamp: the lamp at `lamp` (fractions of r) is put out,
     the ground under its light, out to `reach` single-size pixels and within
     area m, rebuilt by frequency-selective reconstruction from the ground
     round it, and the lamp with its glow is laid again `shift` = (dx, dy)
     single-size pixels away (see _lay_lamp), so none of its light is cut
-    off at the rectangle's border."""
+    off at the rectangle's border. An optional radius before the area mask
+    lays only that much of the lamp again (its core and the tight glow
+    round it): the wider pool of light it cast belongs to the stone it
+    shone on, and laid on darker ground it would show as a ring."""
+    *lay, m = lay_and_area
     cx, cy = r.x0 + lamp[0] * r.width, r.y0 + lamp[1] * r.height
     yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1] + 0.5
     hole = np.where(np.hypot(xx - cx, yy - cy) <= reach * K, m, 0).astype(np.uint8)
     old = img.copy()
     remove(img, r, hole, smooth=True)
-    _lay_lamp(img, r, old, (cx, cy), reach * K, (shift[0] * K, shift[1] * K), m)
+    _lay_lamp(img, r, old, (cx, cy), (lay[0] if lay else reach) * K, (shift[0] * K, shift[1] * K), m)
 
 
 def twin(img, r, lamp, reach, shift, m):
