@@ -485,9 +485,14 @@ def _bump(n, power, peak=0.5):
 def warp(img, r, shift, lens, centre, power=2, peak=(0.5, 0.5)):
     """Bends the piece under r: pushed by `shift` = (dx, dy) single-size
     pixels and magnified about `centre` (fractions of r) by 1 + lens, both
-    most at `peak` and fading smoothly to nothing at the rectangle's border."""
+    most at `peak` and fading smoothly to nothing at the rectangle's border.
+    A pair `power` = (across, down) shapes the two directions apart: a low
+    power across keeps the displacement even over a rind's width, so its
+    dark line moves whole instead of being stretched, while a higher power
+    down lets the outline leave and rejoin the photograph's without a corner."""
     h, w = r.height, r.width
-    b = np.outer(_bump(h, power, peak[1]), _bump(w, power, peak[0]))
+    across, down = power if isinstance(power, tuple) else (power, power)
+    b = np.outer(_bump(h, down, peak[1]), _bump(w, across, peak[0]))
     yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1].astype(np.float64)
     cx = r.x0 - 0.5 + centre[0] * w
     cy = r.y0 - 0.5 + centre[1] * h
