@@ -206,7 +206,7 @@ EDITS = {
                            ("soften", (0.35,), oval(centre=(0.5, 0.26), radii=(0.5, 0.27)))])),
     # level 5: slices of citrus fruit on a light box
     "Image55": ("reference", "the top lime slice's rind at its right", "pulled in: a rounded dent in the slice's outline, white where the rind was",
-                ("warp", ((-8, 0), 0.0, (0.5, 0.5), (1.0, 1.5), (0.7, 0.55)), RECT)),
+                ("warp", ((-7, 0), 0.0, (0.5, 0.5), (1.0, 1.6), (0.7, 0.4)), RECT)),
     "Image56": ("click", "the lime slice at the left, its rind facing the grapefruit", "bulging out into the white gap between the two slices",
                 ("warp", ((5, 0), 0.0, (0.5, 0.5), (1.0, 1.2), (0.6, 0.5)), RECT)),
     "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
