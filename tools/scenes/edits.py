@@ -55,7 +55,8 @@ a seam:
 - drift: snow from a snowfield elsewhere laid over rock, only its bright
   pixels so the rock it lay on stays behind; optionally darkened and
   tinted as snow in shade, with the rock's relief showing through it and
-  breaking its outline;
+  breaking its outline; the same serves for any light thing laid over
+  darker ground (the white centre of a fruit slice);
 - spread: the snow of the area spread out over the rock round it, its new
   edge following the rock's own light and shade, filled with snow from a
   snowfield elsewhere in the photograph;
@@ -513,9 +514,14 @@ def _bump(n, power, peak=0.5):
 def warp(img, r, shift, lens, centre, power=2, peak=(0.5, 0.5)):
     """Bends the piece under r: pushed by `shift` = (dx, dy) single-size
     pixels and magnified about `centre` (fractions of r) by 1 + lens, both
-    most at `peak` and fading smoothly to nothing at the rectangle's border."""
+    most at `peak` and fading smoothly to nothing at the rectangle's border.
+    A pair `power` = (across, down) shapes the two directions apart: a
+    broad push across a rind, so its dark line moves whole instead of being
+    stretched, with a smoother rise and fall along it, so the outline leaves
+    and rejoins the photograph's without a corner."""
     h, w = r.height, r.width
-    b = np.outer(_bump(h, power, peak[1]), _bump(w, power, peak[0]))
+    across, down = power if isinstance(power, tuple) else (power, power)
+    b = np.outer(_bump(h, down, peak[1]), _bump(w, across, peak[0]))
     yy, xx = np.mgrid[r.y0:r.y1, r.x0:r.x1].astype(np.float64)
     cx = r.x0 - 0.5 + centre[0] * w
     cy = r.y0 - 0.5 + centre[1] * h

@@ -212,16 +212,17 @@ EDITS = {
                 ("steps", [("ring", ((0.5, 0.2), 0.40, 0.14, ((250, 232, 204), (125, 40, 30)), 6, (0.3, -0.7), (0.6, 1.0, 0.3)), FULL),
                            ("soften", (0.15,), oval(centre=(0.5, 0.19), radii=(0.5, 0.22)))])),
     # level 5: slices of citrus fruit on a light box
-    "Image55": ("reference", "the top lime slice's rind at its right", "pulled in: a shallow dent in the slice's outline, white where the rind was",
-                ("warp", ((-6, 0), 0.0, (0.5, 0.5), 1.0, (0.8, 0.4)), RECT)),
+    "Image55": ("reference", "the top lime slice's rind at its right", "pulled in: a rounded dent in the slice's outline, white where the rind was",
+                ("warp", ((-7, 0), 0.0, (0.5, 0.5), (1.0, 1.6), (0.7, 0.4)), RECT)),
     "Image56": ("click", "the lime slice at the left, its rind facing the grapefruit", "bulging out into the white gap between the two slices",
-                ("warp", ((4.3, 0), 0.0, (0.5, 0.5), 1.0, (0.6, 0.5)), RECT)),
+                ("warp", ((5, 0), 0.0, (0.5, 0.5), (1.0, 1.2), (0.6, 0.5)), RECT)),
     "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.5, 0.56, (0.6, 0.58), -2, (0.59, 0.6, 1.0, 0.5, 0.2)), RECT)),
-    "Image58": ("reference", "the white star at the orange's centre", "bigger: the orange's own centre enlarged, its star and the segment walls round it",
-                ("grow", (-3.7, 0.8, 1.3, 2.0), ("ellipse", (0.4, 0.55), (0.56, 0.52)))),
+    "Image58": ("reference", "the white star at the orange's centre", "bigger: a wide star with pointed arms, the white of another orange's centre laid over the flesh",
+                ("steps", [("drift", ((307, 82, 349, 128), 0.44, 0.5, 0.64, 20, 185), ("ellipse", (0.5, 0.5), (0.5, 0.5))),
+                           ("soften", (0.45,), ("ellipse", (0.45, 0.5), (0.42, 0.42)))])),
     "Image59": ("click", "the pair of seeds in the lemon slice at the bottom", "shorter: their rounded ends stop above the lemon's core, pale pulp below",
-                ("steps", [("trim", ([(0.45, -0.25, 0.2, 0.62), (0.84, -0.2, 0.23, 0.8)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0)),
+                ("steps", [("trim", ([(0.38, -0.45, 0.3, 0.72), (0.84, -0.2, 0.23, 0.8)], 176, False, 2.2), ("box", (0.0, 0.0), (1.0, 1.0), 0)),
                            ("soften", (0.7,), ("box", (0.0, 0.0), (1.0, 0.9)))])),
 }
 
