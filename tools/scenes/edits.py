@@ -23,8 +23,6 @@ a seam:
   as a radial profile without the cables and rays crossing it, added to
   the night sky at a new place on the cable, tapering to nothing before
   the rectangle's border;
-- erase: an object cut out by GrabCut and removed as above, so only the
-  object goes and the ground beside it keeps its lines;
 - mend: an oval object taken away by frequency-selective reconstruction
   (`cv2.xphoto.inpaint`, FSR) alone, no patch copied in, so a lit edge it
   lay across runs on unbroken, the ground's fine grain laid back over it;
@@ -402,17 +400,6 @@ def remove(img, r, *keep_and_area, smooth=False):
     _poisson(img, r, piece, m, keep[0] if keep else None)
 
 
-def erase(img, r, box, grow, cut, *keep_and_area):
-    """Takes away the object inside `box` (left, top, right, bottom,
-    single-size picture pixels): GrabCut finds its outline (or, with cut
-    False, the ellipse inscribed in the box stands for it), which is widened
-    by `grow` single-size pixels to take its rim and shadow too, and what
-    lies inside both that outline and area m is filled from the ground
-    around it, as remove does. The ground next to the object stays as it
-    was, so an edge it stood on keeps its line."""
-    *keep, m = keep_and_area
-    remove(img, r, *keep, _outline(img, r, box, grow, cut, m))
-
 
 def mend(img, r, box, grow, *grain_and_area):
     """Takes away the object inside `box` (left, top, right, bottom,
@@ -426,7 +413,7 @@ def mend(img, r, box, grow, *grain_and_area):
     blur over one single-size pixel, its edges clipped) of the ground that
     far away, along the same edge, is added over the filled pixels."""
     *grain, m = grain_and_area
-    hole = _outline(img, r, box, grow, False, m)
+    hole = _outline(img, r, box, grow, m)
     remove(img, r, hole, smooth=True)
     if not grain:
         return
@@ -441,17 +428,13 @@ def mend(img, r, box, grow, *grain_and_area):
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(img[r.y0:r.y1, r.x0:r.x1] + detail * a, 0, 255)
 
 
-def _outline(img, r, box, grow, cut, m):
-    """The object inside `box` (single-size pixels) as a mask over r: found
-    by GrabCut, or with cut False the ellipse inscribed in the box, widened
-    by `grow` single-size pixels and kept inside area m."""
+def _outline(img, r, box, grow, m):
+    """The ellipse inscribed in `box` (single-size pixels) as a mask over r,
+    widened by `grow` single-size pixels and kept inside area m."""
     b = [int(round(v * K)) for v in box]
-    if cut:
-        obj = _cut(img, b)
-    else:
-        obj = np.zeros(img.shape[:2], np.uint8)
-        cv2.ellipse(obj, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
-                    0, 0, 360, 255, -1)
+    obj = np.zeros(img.shape[:2], np.uint8)
+    cv2.ellipse(obj, ((b[0] + b[2]) // 2, (b[1] + b[3]) // 2), ((b[2] - b[0]) // 2, (b[3] - b[1]) // 2),
+                0, 0, 360, 255, -1)
     obj = obj[r.y0:r.y1, r.x0:r.x1]
     if grow:
         n = 2 * int(round(grow * K)) + 1
@@ -701,20 +684,6 @@ def cover(img, r, dx, dy, level, grow, m):
 
 
 
-def replace(img, r, box, grow, cut, dx, dy, keep, m):
-    """Takes away the object inside `box` (left, top, right, bottom,
-    single-size pixels), as erase finds it, by laying over it the piece of
-    the picture found (dx, dy) single-size pixels away along the thing it
-    lay on (a gunwale, a plank), by Poisson cloning that keeps the piece's
-    own colours `keep` pixels inside the outline: the lines of the wood run
-    on through where the object was."""
-    sel = _outline(img, r, box, grow, cut, m)
-    sx, sy = int(round(dx * K)), int(round(dy * K))
-    if r.x0 + sx < 0 or r.y0 + sy < 0 or r.x1 + sx > img.shape[1] or r.y1 + sy > img.shape[0]:
-        raise ValueError("replace source leaves the picture")
-    piece = img[r.y0 + sy:r.y1 + sy, r.x0 + sx:r.x1 + sx].copy()
-    _poisson(img, r, piece, sel, keep)
-
 
 def relight(img, r, top, bottom, m):
     """Lights the area as a round thing lit from above: brightness scaled
@@ -855,7 +824,7 @@ def drift(img, r, box, fx, fy, scale, angle, level, *shade_and_area, source=None
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + laid * a
 
 
-def spread(img, r, box, level, reach, rough, band, *grain_and_area, source=None):
+def spread(img, r, box, level, reach, rough, band, m, source=None):
     """Spreads the snow of the area (pixels brighter than `level`, mean of
     the channels) out over the rock round it, up to `reach` single-size
     pixels, within the ellipse `band` = (cx, cy, rx, ry, angle): centre and
@@ -867,12 +836,7 @@ def spread(img, r, box, level, reach, rough, band, *grain_and_area, source=None)
     rock outside r, so it meets r's border only where snow lies beyond it.
     The snow laid is the field inside `box` (left, top, right, bottom,
     single-size pixels; in `source` as for place) resized over r; a pixel
-    already brighter than the snow laid keeps its own value. An optional
-    `grain` before the area shades the new snow by the relief of the rock
-    it covers (its light and shade finer than a few pixels, as a fraction
-    of the snow's lightness per standard deviation, softened), so it lies
-    over the lumps in soft grey, bluer where shaded, instead of flat white."""
-    *grain, m = grain_and_area
+    already brighter than the snow laid keeps its own value."""
     x0, y0, x1, y1 = _context(img, r, 8 * K)
     snow = (img[y0:y1, x0:x1].mean(axis=2) > level).astype(np.uint8)
     h, w = r.height, r.width
@@ -895,11 +859,6 @@ def spread(img, r, box, level, reach, rough, band, *grain_and_area, source=None)
     pic, (ox, oy) = (img, (0, 0)) if source is None else source
     b = [int(round(val * K + o)) for val, o in zip(box, (ox, oy, ox, oy))]
     piece = cv2.resize(np.ascontiguousarray(pic[b[1]:b[3], b[0]:b[2]]), (w, h), interpolation=cv2.INTER_LANCZOS4)
-    if grain:
-        shade = cv2.GaussianBlur(relief / max(relief.std(), 1e-6), (0, 0), 0.25 * K)
-        lit = 1.0 + grain[0] * shade
-        # shaded snow takes the sky's blue: blue falls off less than red
-        piece = piece * np.clip(np.stack([lit, 0.3 + 0.7 * lit, 0.55 + 0.45 * lit], axis=-1), 0.6, 1.05)
     old = img[r.y0:r.y1, r.x0:r.x1]
     new = old * (1 - a[..., None]) + np.clip(piece, 0, 255) * a[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = np.where((old.mean(axis=2) > new.mean(axis=2))[..., None], old, new)

@@ -163,7 +163,7 @@ EDITS = {
     "Image18": ("reference", "the dark rock face right of the middle", "a thin band of snow lying along a ledge of the rock, flat along its top and narrowing to its right end, like the one on the ledge beside it but greyer and bluer in the rock's shade, from a gully the picture leaves out",
                 ("drift_far", ((-83, 191, -12, 224), 0.45, 0.47, (0.6, 0.24), 0, 166, ((0.77, 0.8, 0.88), 0.08, 0.8)), ("lumpy", (0.45, 0.45), (0.33, 0.12), 0))),
     "Image19": ("click", "the snow in the gully at the left", "more of it: it fills the gully from side to side down to the snowfield below, over the rock that showed beside its thin streak",
-                ("spread", ((80, 134, 96, 141), 200, 12, 1.2, (0.5, 0.5, 0.62, 0.62, 0), 0.09), FULL)),
+                ("spread", ((80, 134, 96, 141), 200, 12, 1.19, (0.5, 0.5, 0.62, 0.62, 0)), FULL)),
     "Image21": ("click", "the grass below the cliff's foot", "a pale boulder lying on it, its shaded face and its shadow on the grass: the pale rock at the bottom edge, whole as the photograph has it below the picture, smaller and turned",
                 ("steps", [("place_far", ((228, 337, 250, 361), 0.52, 0.48, (0.72, 0.66), -6, 0.3), oval(radii=(0.49, 0.47))),
                            ("recolour", (0, (60, 60, 0.1), 1.0, 0.6), oval(centre=(0.33, 0.8), radii=(0.3, 0.07))),
@@ -231,7 +231,7 @@ def takes_away(edit):
     """Whether an edit (or the first of its steps) takes something away."""
     if edit[0] == "steps":
         return takes_away(edit[1][0])
-    return edit[0] in ("remove", "erase", "mend", "replace", "snip", "trim")
+    return edit[0] in ("remove", "mend", "snip", "trim")
 
 
 def steps(edit):
@@ -279,9 +279,9 @@ def apply_edit(work, diff, edit, whole):
         raise SystemExit(f"{diff.hotspot}: no whole 8 x 8 block inside hotspot and marker")
     r2 = r.scaled(ed.K)
     m = ed.area(r2, shape, centre, radii, *margin)
-    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "erase": ed.erase, "mend": ed.mend, "recolour": ed.recolour,
+    operations = {"clone": ed.clone, "grow": ed.grow, "place": ed.place, "remove": ed.remove, "mend": ed.mend, "recolour": ed.recolour,
                   "soften": ed.soften, "trim": ed.trim,
-                  "cover": ed.cover, "snip": ed.snip, "replace": ed.replace, "relight": ed.relight,
+                  "cover": ed.cover, "snip": ed.snip, "relight": ed.relight,
                   "seed": ed.seed, "kindle": ed.kindle, "move": ed.move, "twin": ed.twin, "pile": ed.pile, "ring": ed.ring, "drift": ed.drift, "spread": ed.spread, "cloudlet": ed.cloudlet,
                   "lock": ed.lock, "rod": ed.rod, "extend": ed.extend, "pebble": ed.pebble}
     if op == "warp":
@@ -399,7 +399,7 @@ def differences_table(diffs, figures, cvd, path):
         "the edit is in the click-set picture (the left one, where the player",
         "clicks); *reference* means it is in the reference picture. Every edit",
         "reworks the photograph's own pixels; the fender, the pale stone and the shell on the beach,",
-        "the hook's tip, the wooden pile and the life ring are shapes",
+        "the hook's tip, the tower lamp's post, the wooden pile and the life ring are shapes",
         "shaded into the photograph with its own grain, focus and light",
         "(`pebble`, `rod`, `pile` and `ring` in `edits.py`).",
         "",
@@ -442,7 +442,7 @@ def credits(path):
         "and to 350 x 350, given five differences by editing its own content (objects",
         "taken away and filled in from the ground around them; copied, enlarged, moved,",
         "mirrored, bent or recoloured pieces of the same photograph; on levels 1, 3 and 4",
-        "also a fender, a stone, a shell, a hook's tip, a wooden pile and a life ring",
+        "also a fender, a stone, a shell, a hook's tip, a lamp's post, a wooden pile and a life ring",
         "shaded into it;",
         "see `DIFFERENCES.md` for each one) and encoded with `cjpeg`.",
         "",
