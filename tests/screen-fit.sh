@@ -180,13 +180,22 @@ for case in 1280x1024-x2 1280x1024-x3 1920x1080-x2 1920x1080-x3 shrink-1280x1024
     start_screen "$size"
     play
     if [[ $case == shrink-* ]]; then
-        # Xephyr now and then lets a size request pass unanswered: asked again.
-        for ((try = 0; try < 5; try++)); do
+        # Xephyr now and then lets a size request pass unanswered, or answers
+        # it and then goes back to its old size on a late notice from its
+        # window on the host: asked again until the screen has stayed 800 x
+        # 600 for a second.
+        for ((try = 0; try < 8; try++)); do
             xrandr -s 800x600 >/dev/null 2>&1 || true
-            for ((i = 0; i < 10; i++)); do
-                xprop -root _NET_WORKAREA | grep -q '= 0, 0, 800, 600' && break 2
+            steady=0
+            for ((i = 0; i < 20 && steady < 10; i++)); do
+                if xprop -root _NET_WORKAREA | grep -q '= 0, 0, 800, 600'; then
+                    steady=$((steady + 1))
+                else
+                    steady=0
+                fi
                 sleep 0.1
             done
+            ((steady >= 10)) && break
         done
         xprop -root _NET_WORKAREA | grep -q '= 0, 0, 800, 600' ||
             fail "xrandr could not shrink the screen: $(xdpyinfo | grep dimensions)"
