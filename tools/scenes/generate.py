@@ -217,8 +217,8 @@ EDITS = {
     # level 5: slices of citrus fruit on a light box
     "Image55": ("reference", "the top lime slice's rind at its right", "pulled in: a rounded dent in the slice's outline, white where the rind was",
                 ("warp", ((-7, 0), 0.0, (0.5, 0.5), (1.0, 1.6), (0.7, 0.4)), RECT)),
-    "Image56": ("click", "the lime slice at the left, its rind facing the grapefruit", "bulging out into the white gap between the two slices",
-                ("warp", ((5, 0), 0.0, (0.5, 0.5), (1.0, 1.2), (0.6, 0.5)), RECT)),
+    "Image56": ("click", "the left lime slice's flesh by its rind, facing the grapefruit", "a dark seed lying in it, from a lemon slice the picture leaves out",
+                ("seed_far", ((-91, 312, -80, 331), 0.34, 0.5, (0.8, 0.72), -8, (0.55, 0.5, 0.97, 0.2, 0.3)), RECT)),
     "Image57": ("click", "a point of the grapefruit's white star", "a seed lying on the flesh at its tip, from a lemon slice the picture leaves out",
                 ("seed_far", ((-91, 312, -80, 331), 0.5, 0.56, (0.6, 0.58), -2, (0.59, 0.6, 1.0, 0.5, 0.2)), RECT)),
     "Image58": ("reference", "the orange's flesh beside its white star", "two dark seeds lying in it, pointing to the centre, from a lemon slice the picture leaves out",
