@@ -130,6 +130,19 @@ def area(r, shape="ellipse", centre=(0.5, 0.5), radii=(0.45, 0.45), margin=MARGI
     return m
 
 
+def _inside(m, width=1):
+    """How far inside mask m each pixel lies: 0 on its outline, rising to 1
+    at `width` single-size pixels in, so an edit fades in along the area's
+    own outline rather than its rectangle."""
+    return np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (width * K), 0, 1)
+
+
+def _smooth(t):
+    """A smooth step over 0..1: flat at both ends, so nothing laid with it
+    shows an edge where it starts or stops."""
+    return t * t * (3 - 2 * t)
+
+
 def _u8(img):
     return np.clip(np.rint(img), 0, 255).astype(np.uint8)
 
@@ -389,7 +402,7 @@ def remove(img, r, *keep_and_area, smooth=False):
         # only the area is written, blended over its outermost pixel
         hole = cv2.dilate(hole, cv2.getStructuringElement(cv2.MORPH_ELLIPSE, (2 * K + 1, 2 * K + 1)))
         piece = fill(img[y0:y1, x0:x1], hole, True)[oy:oy + r.height, ox:ox + r.width]
-        a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+        a = _inside(m)[..., None]
         old = img[r.y0:r.y1, r.x0:r.x1]
         img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
         return
@@ -424,7 +437,7 @@ def mend(img, r, box, grow, *grain_and_area):
     # only the fine grain: the steps of the edges there are clipped, so no
     # second line is drawn across the filled pixels
     detail = np.clip(src - cv2.GaussianBlur(src, (0, 0), K), -10, 10)
-    a = np.clip(cv2.distanceTransform(hole, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    a = _inside(hole)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(img[r.y0:r.y1, r.x0:r.x1] + detail * a, 0, 255)
 
 
@@ -533,7 +546,7 @@ def recolour(img, r, hue_turn, select, sat, value, m):
     turned = np.stack([(h + hue_turn) % 360, np.clip(s * sat, 0, 1), np.clip(v * value, 0, 1)], axis=-1)
     rgb = cv2.cvtColor(turned.astype(np.float32), cv2.COLOR_HSV2RGB).astype(np.float64) * 255.0
     # the area's edge fades over two single-size pixels, along its own outline
-    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
+    soft = _inside(m, 2)
     wgt = (weight * soft)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - wgt) + rgb * wgt
@@ -548,7 +561,7 @@ def soften(img, r, sigma, m):
     blurred = cv2.GaussianBlur(img[y0:y1, x0:x1], (0, 0), sigma * K)
     ox, oy = r.x0 - x0, r.y0 - y0
     piece = blurred[oy:oy + r.height, ox:ox + r.width]
-    a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    a = _inside(m)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + piece * a
 
@@ -623,7 +636,7 @@ def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
     lum = pic[max(0, b[1] - pad):b[3] + pad, max(0, b[0] - pad):b[2] + pad].mean(axis=2)
     pulp, core = np.percentile(lum, 85), np.percentile(lum, 3)
     t = np.clip((pulp - piece.mean(axis=2)) / max(pulp - core, 1.0) * 1.3 - 0.15, 0, 1)
-    a = t * t * (3 - 2 * t) * inside
+    a = _smooth(t) * inside
     w = (a > 0.8).astype(np.float32)
     if not w.any():
         raise ValueError("no seed in the box")
@@ -632,7 +645,7 @@ def seed(img, r, box, fx, fy, scale, angle, value, m, source=None):
     body = np.where(w[..., None] > 0, piece, num / np.maximum(den, 1e-6)) * value
     if soft > 0:
         a = cv2.GaussianBlur(a.astype(np.float32), (0, 0), soft * K).astype(np.float64)
-    edge = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
+    edge = _inside(m)
     old = img[r.y0:r.y1, r.x0:r.x1]
     if shade > 0:
         # a soft dark rim where the seed rests, offset away from the light
@@ -694,7 +707,7 @@ def relight(img, r, top, bottom, m):
         raise ValueError("empty area")
     t = np.clip((np.arange(m.shape[0]) - rows[0]) / max(1, rows[-1] - rows[0]), 0, 1)
     gain = (top + (bottom - top) * t * t * (3 - 2 * t))[:, None, None]
-    a = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    a = _inside(m)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + np.clip(old * gain, 0, 255) * a
 
@@ -731,7 +744,7 @@ def cloudlet(img, r, box, top, bottom, soft, *thin_and_area, source=None):
     # measured to the rectangle's edge too, so a puff that reaches it thins out there as well
     dist = cv2.distanceTransform(cv2.copyMakeBorder(m, 1, 1, 1, 1, cv2.BORDER_CONSTANT, value=0), cv2.DIST_L2, 3)[1:-1, 1:-1]
     a = np.clip(dist / (soft * K), 0, 1)
-    a = a * a * (3 - 2 * a)
+    a = _smooth(a)
     if thin and thin[0]:
         # the piece's own clear sky and its densest cloud, by their red
         box_px = pic[b[1]:b[3], b[0]:b[2]].reshape(-1, 3)
@@ -796,7 +809,7 @@ def drift(img, r, box, fx, fy, scale, angle, level, *shade_and_area, source=None
     inside = np.zeros(pic.shape[:2], np.uint8)
     inside[b[1]:b[3], b[0]:b[2]] = 255
     inside = cv2.warpAffine(inside, M, size, flags=cv2.INTER_LINEAR)[r.y0:r.y1, r.x0:r.x1]
-    soft = np.clip(cv2.distanceTransform(np.minimum(inside, m), cv2.DIST_L2, 3) / K, 0, 1)
+    soft = _inside(np.minimum(inside, m))
     old = img[r.y0:r.y1, r.x0:r.x1]
     if not shade:
         snow = np.clip((piece.mean(axis=2) - level) / 24.0 + 0.5, 0, 1)
@@ -931,7 +944,7 @@ def lock(img, r, box, fx, fy, scale, angle, lobes, soft, tone, light, *curl_and_
         # the lock grows out of the fur: it fades out over its lowest
         # light[2] single-size pixels, which lie over the fur
         a = a * np.clip((rows[-1] - np.arange(r.height)) / (light[2] * K), 0, 1)[:, None]
-    inside = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
+    inside = _inside(m)
     a = (a * inside)[..., None]
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - a) + new * a
@@ -1138,7 +1151,7 @@ def pile(img, r, cx, half, top, line, tide, colour, length, strength, m):
     ring = np.exp(-((np.hypot((xx - cl) / (1.7 * hl), (yy - yl - 1.2 * K) / (0.9 * K)) - 1.0) / 0.22) ** 2) * (yy > yl)
     water = water + (ring * 0.5)[..., None] * (np.asarray(colour, np.float64) * 1.1 - water).clip(0, None)
     new = water * (1 - a[..., None]) + wood * a[..., None]
-    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)[..., None]
+    soft = _inside(m)[..., None]
     img[r.y0:r.y1, r.x0:r.x1] = old * (1 - soft) + np.clip(new, 0, 255) * soft
 
 
@@ -1192,9 +1205,7 @@ def kindle(img, r, lamp, centre, reach, spread, *rays_and_area):
         across = dx * np.sin(t) + dy * np.cos(t)
         streak = np.clip(1 - along / (length * K), 0, 1) ** 2 * (along > 0) * np.exp(-(across / (0.45 * K)) ** 2)
         light = light + (strength * streak)[..., None] * np.array([255.0, 190.0, 120.0])
-    inside = cv2.distanceTransform(m, cv2.DIST_L2, 3)
-    fade = np.clip(inside / (2 * K), 0, 1)
-    fade = fade * fade * (3 - 2 * fade)
+    fade = _smooth(_inside(m, 2))
     old = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = np.clip(old + light * fade[..., None], 0, 255)
 
@@ -1213,8 +1224,8 @@ def _lay_lamp(img, r, src, lamp, reach, shift, m):
     lit = cv2.remap(src.astype(np.float32), (sx - 0.5).astype(np.float32), (sy - 0.5).astype(np.float32),
                     cv2.INTER_LINEAR, borderMode=cv2.BORDER_REPLICATE).astype(np.float64)
     t = np.clip((1.0 - np.hypot(sx - lamp[0], sy - lamp[1]) / reach) / 0.75, 0, 1)
-    fade = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / (2 * K), 0, 1)
-    a = t * t * (3 - 2 * t) * fade * fade * (3 - 2 * fade)
+    fade = _inside(m, 2)
+    a = _smooth(t) * _smooth(fade)
     now = img[r.y0:r.y1, r.x0:r.x1]
     img[r.y0:r.y1, r.x0:r.x1] = now + np.clip(lit - now, 0, None) * a[..., None]
 
@@ -1351,7 +1362,7 @@ def ring(img, r, centre, outer, inner, colours, segments, light, shadow, m):
     sx, sy, dark = shadow
     sh = cv2.warpAffine(a, np.float32([[1, 0, sx * K], [0, 1, sy * K]]), (w, h))
     sh = cv2.GaussianBlur(sh, (0, 0), 0.8 * K) * dark
-    soft = np.clip(cv2.distanceTransform(m, cv2.DIST_L2, 3) / K, 0, 1)
+    soft = _inside(m)
     a = np.clip(a, 0, 1) * soft
     wall = old * (1 - (sh * soft)[..., None])
     img[r.y0:r.y1, r.x0:r.x1] = wall * (1 - a[..., None]) + new * a[..., None]
